@@ -1,0 +1,181 @@
+// Reading an ABC block, table by table, in the order of the format.
+#include "abc/abc_file.h"
+#include "abc/stream_readers.h"
+#include "abc/trait_reader.h"
+
+namespace tolvask {
+namespace {
+
+// Reads a count, then calls `readEntry` for each entry while data is left.
+// Entry 0 of a pool table is not in the file, so pool counts read count − 1.
+template <typename Table, typename ReadEntry>
+void readEntries(AbcReader& reader, Table& table, std::uint32_t count, std::uint64_t minBytes,
+                 ReadEntry readEntry) {
+    table.reserve(table.size() + reader.entriesThatFit(count, minBytes));
+    for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
+        table.emplace_back();
+        readEntry(table.back());
+    }
+}
+
+template <typename Table, typename ReadEntry>
+void readPoolTable(AbcReader& reader, Table& table, std::uint64_t minBytes, ReadEntry readEntry) {
+    std::uint32_t count;
+    reader.readU30(count);
+    table.clear();
+    table.emplace_back();
+    readEntries(reader, table, count > 1 ? count - 1 : 0, minBytes, readEntry);
+}
+
+void readU30List(AbcReader& reader, std::vector<std::uint32_t>& list, std::uint32_t count) {
+    readEntries(reader, list, count, 1, [&](std::uint32_t& entry) { reader.readU30(entry); });
+}
+
+void readConstantPool(AbcReader& reader, AbcFile& abc) {
+    readPoolTable(reader, abc.ints, 1, [&](std::int32_t& v) { reader.readS32(v); });
+    readPoolTable(reader, abc.uints, 1, [&](std::uint32_t& v) { reader.readU30(v); });
+    readPoolTable(reader, abc.doubles, 8, [&](double& v) { reader.readDouble(v); });
+    readPoolTable(reader, abc.strings, 1, [&](std::string& v) { reader.readString(v); });
+    readPoolTable(reader, abc.namespaces, 2, [&](NamespaceInfo& ns) {
+        reader.readU8(ns.kind);
+        reader.readU30(ns.name);
+    });
+    readPoolTable(reader, abc.nsSets, 1, [&](std::vector<std::uint32_t>& set) {
+        std::uint32_t count;
+        reader.readU30(count);
+        readU30List(reader, set, count);
+    });
+    readPoolTable(reader, abc.multinames, 1, [&](MultinameInfo& m) {
+        reader.readU8(m.kind);
+        switch (m.kind) {
+        case MultinameKind::QName:
+        case MultinameKind::QNameA:
+            reader.readU30(m.ns);
+            reader.readU30(m.name);
+            break;
+        case MultinameKind::Multiname:
+        case MultinameKind::MultinameA:
+            reader.readU30(m.name);
+            reader.readU30(m.nsSet);
+            break;
+        case MultinameKind::RTQName:
+        case MultinameKind::RTQNameA:
+            reader.readU30(m.name);
+            break;
+        case MultinameKind::MultinameL:
+        case MultinameKind::MultinameLA:
+            reader.readU30(m.nsSet);
+            break;
+        case MultinameKind::TypeName: {
+            reader.readU30(m.typeName.base);
+            std::uint32_t count;
+            reader.readU30(count);
+            readU30List(reader, m.typeName.params, count);
+            break;
+        }
+        default:
+            break;  // no payload: the entry keeps only its kind
+        }
+    });
+}
+
+void readMethod(AbcReader& reader, MethodInfo& method) {
+    std::uint32_t paramCount;
+    reader.readU30(paramCount);
+    reader.readU30(method.return_type);
+    readU30List(reader, method.param_type, paramCount);
+    reader.readU30(method.name);
+    reader.readU8(method.flags);
+    if (method.flags & MethodFlag::HasOptional) {
+        std::uint32_t count;
+        reader.readU30(count);
+        readEntries(reader, method.options, count, 2, [&](OptionDetail& option) {
+            reader.readU30(option.val);
+            reader.readU8(option.kind);
+        });
+    }
+    if (method.flags & MethodFlag::HasParamNames) {
+        readU30List(reader, method.param_names, paramCount);
+    }
+}
+
+void readMetadata(AbcReader& reader, MetadataInfo& metadata) {
+    reader.readU30(metadata.name);
+    std::uint32_t count;
+    reader.readU30(count);
+    readEntries(reader, metadata.items, count, 2, [&](MetadataItem& item) {
+        reader.readU30(item.key);
+        reader.readU30(item.value);
+    });
+}
+
+void readInstance(AbcReader& reader, AbcFile& abc, InstanceInfo& instance) {
+    reader.readU30(instance.name);
+    reader.readU30(instance.super_name);
+    reader.readU8(instance.flags);
+    if (instance.flags & InstanceFlag::ClassProtectedNs) {
+        reader.readU30(instance.protectedNs);
+    }
+    std::uint32_t count;
+    reader.readU30(count);
+    readU30List(reader, instance.interface, count);
+    reader.readU30(instance.iinit);
+    readTraitList(reader, abc, instance.trait);
+}
+
+void readMethodBody(AbcReader& reader, AbcFile& abc, MethodBodyInfo& body) {
+    reader.readU30(body.method);
+    reader.readU30(body.max_stack);
+    reader.readU30(body.local_count);
+    reader.readU30(body.init_scope_depth);
+    reader.readU30(body.max_scope_depth);
+    reader.readU30(body.code_length);
+    if (body.code_length != 0) {
+        reader.readBytes(body.code, body.code_length);
+    }
+    std::uint32_t count;
+    reader.readU30(count);
+    readEntries(reader, body.exception, count, 5, [&](ExceptionInfo& e) {
+        reader.readU30(e.from);
+        reader.readU30(e.to);
+        reader.readU30(e.target);
+        reader.readU30(e.exc_type);
+        reader.readU30(e.var_name);
+    });
+    readTraitList(reader, abc, body.traits);
+}
+
+}  // namespace
+
+std::uint64_t AbcFile::parse(AbcReader& reader) {
+    std::uint64_t start = reader.consumed();
+    std::uint8_t version[4];
+    for (std::uint8_t& byte : version) {
+        reader.readU8(byte);
+    }
+    readConstantPool(reader, *this);
+
+    std::uint32_t count;
+    reader.readU30(count);
+    readEntries(reader, methods, count, 4, [&](MethodInfo& m) { readMethod(reader, m); });
+    reader.readU30(count);
+    readEntries(reader, metadata, count, 2, [&](MetadataInfo& m) { readMetadata(reader, m); });
+    reader.readU30(count);
+    readEntries(reader, instances, count, 6, [&](InstanceInfo& i) { readInstance(reader, *this, i); });
+    readEntries(reader, classes, count, 2, [&](ClassInfo& c) {
+        reader.readU30(c.cinit);
+        readTraitList(reader, *this, c.traits);
+    });
+    reader.readU30(count);
+    readEntries(reader, scripts, count, 2, [&](ScriptInfo& s) {
+        reader.readU30(s.init);
+        readTraitList(reader, *this, s.traits);
+    });
+    reader.readU30(count);
+    readEntries(reader, methodBodies, count, 8, [&](MethodBodyInfo& b) { readMethodBody(reader, *this, b); });
+
+    computeBuiltinTypes();
+    return reader.consumed() - start;
+}
+
+}  // namespace tolvask

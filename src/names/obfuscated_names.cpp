@@ -1,0 +1,110 @@
+#include "names/obfuscated_names.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "abc/abc_file.h"
+
+namespace tolvask {
+namespace {
+
+// The words of ActionScript that cannot be a package segment. A member may
+// still be called "void": the format names the void return type that way.
+constexpr std::string_view kPackageKeywords[] = {
+    "as", "break", "case", "catch", "class", "const", "continue", "default", "delete", "do", "else",
+    "extends", "false", "finally", "for", "function", "if", "implements", "import", "in", "instanceof",
+    "interface", "internal", "is", "native", "new", "null", "package", "private", "protected", "public",
+    "return", "super", "switch", "this", "throw", "to", "true", "try", "typeof", "use", "var", "void",
+    "while", "with", "each", "get", "set", "namespace", "include", "dynamic", "final", "override", "static",
+};
+
+bool isIdentifierStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+}
+
+bool isIdentifierPart(unsigned char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+bool isReadablePackage(std::string_view text) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dot = text.find('.', start);
+        std::string_view segment = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (!isValidIdentifier(segment) || isPackageKeyword(segment)) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        start = dot + 1;
+    }
+}
+
+std::string generatedName(const char* prefix, std::uint32_t index) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%04X", index);
+    return prefix + std::string(suffix);
+}
+
+std::string renamedOrStored(const AbcFile& abc, const std::unordered_map<std::uint32_t, std::string>& renamed,
+                            std::uint32_t index) {
+    auto found = renamed.find(index);
+    if (found != renamed.end()) {
+        return found->second;
+    }
+    const std::string* stored = abc.stringAt(index);
+    return stored ? *stored : std::string();
+}
+
+}  // namespace
+
+bool isValidIdentifier(std::string_view text) {
+    if (text.empty() || !isIdentifierStart(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
+    for (char c : text.substr(1)) {
+        if (!isIdentifierPart(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isPackageKeyword(std::string_view text) {
+    for (std::string_view keyword : kPackageKeywords) {
+        if (keyword == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isNameKeyword(std::string_view text) { return text != "void" && isPackageKeyword(text); }
+
+std::string nameString(const AbcFile& abc, std::uint32_t index) {
+    return renamedOrStored(abc, abc.renamedNames, index);
+}
+
+std::string namespaceString(const AbcFile& abc, std::uint32_t index) {
+    return renamedOrStored(abc, abc.renamedNamespaces, index);
+}
+
+void sanitizeNamespaceName(AbcFile& abc, std::string& text, std::uint32_t namespaceIndex, std::uint32_t stringIndex) {
+    if (text.empty() || isReadablePackage(text)) {
+        return;
+    }
+    text = generatedName("obfuscated.namespace", namespaceIndex);
+    abc.renamedNamespaces[stringIndex] = text;
+}
+
+void sanitizeLocalName(AbcFile& abc, std::string& text, std::uint32_t suffixIndex, std::uint32_t stringIndex) {
+    if (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    if (text.empty() || (isValidIdentifier(text) && !isNameKeyword(text))) {
+        return;
+    }
+    text = generatedName("obfuscatedName", suffixIndex);
+    abc.renamedNames[stringIndex] = text;
+}
+
+}  // namespace tolvask

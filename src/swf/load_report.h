@@ -1,0 +1,24 @@
+// Why a document came out the way it did. The core stays quiet about bad
+// input (an unreadable file is simply an empty document); the programs on top
+// read this to tell the user.
+#pragma once
+
+#include <string>
+
+namespace tolvask {
+
+struct LoadReport {
+    enum class Outcome {
+        Read,        // an "FWS" or "CWS" file was read (possibly damaged)
+        CannotOpen,  // the source could not be opened; `reason` says why
+        TooShort,    // fewer than 8 header bytes; `headerBytes` tells how many
+        NotSwf,      // the signature is not "FWS" or "CWS"; see `signature`
+    };
+    Outcome outcome = Outcome::Read;
+    std::string reason;
+    std::string signature;  // the first three bytes found, as stored
+    std::size_t headerBytes = 0;
+    bool compressedBodyIncomplete = false;  // zlib data cut short or damaged
+};
+
+}  // namespace tolvask

@@ -1,0 +1,43 @@
+#include "swf/swf_file.h"
+
+#include <system_error>
+#include <thread>
+
+#include "abc/abc_file.h"
+#include "swf/byte_stream.h"
+#include "swf/copier.h"
+#include "swf/swf_document.h"
+
+namespace tolvask {
+
+SwfFile::SwfFile(UniqueFd source) : source_(std::move(source)) {}
+
+SwfFile::~SwfFile() = default;
+
+void SwfFile::parse(const ParseOptions& options) {
+    // The copier thread fills the pipe while this thread walks the tags; the
+    // copier only touches `copierReport` until it has been joined.
+    Pipe pipe = makePipe();
+    LoadReport copierReport = report;
+    std::thread copier;
+    if (pipe.read.valid() && source_.valid()) {
+        try {
+            copier = std::thread(copyToPipe, std::move(source_), std::move(pipe.write), std::ref(copierReport));
+        } catch (const std::system_error&) {
+            // No thread: the write end closes below and the walk reads nothing.
+        }
+    }
+    source_.close();
+    pipe.write.close();
+    {
+        ByteStream stream(pipe.read.get());
+        walkTags(stream, options);
+    }
+    if (copier.joinable()) {
+        copier.join();
+        report = copierReport;
+    }
+    pipe.read.close();
+}
+
+}  // namespace tolvask
