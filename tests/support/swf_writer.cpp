@@ -1,0 +1,109 @@
+#include "support/swf_writer.h"
+
+#include <lzma.h>
+#include <stdexcept>
+#include <zlib.h>
+
+namespace tolvask::testing {
+
+Bytes concat(const std::vector<Bytes>& parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+Bytes tag(std::uint16_t code, const Bytes& body, bool longForm) {
+    ByteWriter w;
+    if (body.size() < 63 && !longForm) {
+        w.u16(static_cast<std::uint16_t>((code << 6) | body.size()));
+    } else {
+        w.u16(static_cast<std::uint16_t>((code << 6) | 63)).u32(static_cast<std::uint32_t>(body.size()));
+    }
+    return w.raw(body).take();
+}
+
+Bytes doAbcTag(std::string_view name, const Bytes& abc, std::uint32_t flags) {
+    ByteWriter body;
+    body.u32(flags).raw(name).u8(0).raw(abc);
+    return tag(82, body.bytes());
+}
+
+Bytes defineBinaryDataTag(std::uint16_t characterId, const Bytes& data) {
+    ByteWriter body;
+    body.u16(characterId).u32(0).raw(data);
+    return tag(87, body.bytes());
+}
+
+Bytes endTag() { return {0, 0}; }
+
+Bytes swfFileWithPrefix(const Bytes& afterHeader, Compression compression, std::uint8_t version) {
+    ByteWriter w;
+    w.raw(compression == Compression::Zlib ? std::string_view("CWS") : std::string_view("FWS"));
+    w.u8(version).u32(static_cast<std::uint32_t>(8 + afterHeader.size()));
+    if (compression == Compression::Zlib) {
+        w.raw(zlibCompress(afterHeader));
+    } else {
+        w.raw(afterHeader);
+    }
+    return w.take();
+}
+
+Bytes swfFile(const std::vector<Bytes>& tags, Compression compression, std::uint8_t version) {
+    // RECT with Nbits 15: 5 + 60 bits = 9 bytes (0x78 then 8 more), frame rate 24, 1 frame.
+    ByteWriter body;
+    body.u8(0x78).raw(Bytes(8, 0)).u16(24 << 8).u16(1);
+    body.raw(concat(tags));
+    return swfFileWithPrefix(body.bytes(), compression, version);
+}
+
+Bytes zlibCompress(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9) != Z_OK) {
+        throw std::runtime_error("zlib compression failed");
+    }
+    out.resize(size);
+    return out;
+}
+
+namespace {
+
+Bytes runEncoder(lzma_stream& strm, const Bytes& data) {
+    Bytes out(data.size() + data.size() / 2 + 4096);
+    strm.next_in = data.data();
+    strm.avail_in = data.size();
+    strm.next_out = out.data();
+    strm.avail_out = out.size();
+    lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
+    std::size_t written = out.size() - strm.avail_out;
+    lzma_end(&strm);
+    if (ret != LZMA_STREAM_END) {
+        throw std::runtime_error("lzma compression failed");
+    }
+    out.resize(written);
+    return out;
+}
+
+}  // namespace
+
+Bytes xzCompress(const Bytes& data) {
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_easy_encoder(&strm, 6, LZMA_CHECK_CRC64) != LZMA_OK) {
+        throw std::runtime_error("xz encoder setup failed");
+    }
+    return runEncoder(strm, data);
+}
+
+Bytes lzmaAloneCompress(const Bytes& data) {
+    lzma_stream strm = LZMA_STREAM_INIT;
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    if (lzma_alone_encoder(&strm, &options) != LZMA_OK) {
+        throw std::runtime_error("lzma encoder setup failed");
+    }
+    return runEncoder(strm, data);
+}
+
+}  // namespace tolvask::testing
