@@ -134,8 +134,12 @@ std::uint64_t AbcReader::readString(std::string& value) {
 }
 
 std::uint64_t AbcReader::entriesThatFit(std::uint64_t count, std::uint64_t minBytes) const {
+    // The limit is what the tag header claims, not what will arrive: a damaged
+    // header can claim 4 GiB in a file of 50 bytes. Reserve no more than a
+    // modest start; a table that really is larger grows as its entries arrive.
+    constexpr std::uint64_t kMostReserved = 1 << 16;
     std::uint64_t fit = remaining_ / (minBytes ? minBytes : 1);
-    return std::min(count, fit);
+    return std::min({count, fit, kMostReserved});
 }
 
 }  // namespace tolvask

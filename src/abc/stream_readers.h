@@ -31,7 +31,8 @@ public:
     std::uint64_t remaining() const { return remaining_; }
     std::uint64_t consumed() const { return consumed_; }
 
-    // How many entries of at least `minBytes` bytes each could still arrive.
+    // How many entries of at least `minBytes` bytes each to reserve room for:
+    // no more than could still arrive, and never a huge amount up front.
     std::uint64_t entriesThatFit(std::uint64_t count, std::uint64_t minBytes = 1) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "swf/swf_file.h"
 
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -31,7 +32,14 @@ void SwfFile::parse(const ParseOptions& options) {
     pipe.write.close();
     {
         ByteStream stream(pipe.read.get());
-        walkTags(stream, options);
+        try {
+            walkTags(stream, options);
+        } catch (const std::bad_alloc&) {
+            // Out of memory on a hostile file: keep what was read, and drain
+            // the pipe so that the copier can finish.
+            while (stream.skip(kChunkSize) > 0) {
+            }
+        }
     }
     if (copier.joinable()) {
         copier.join();

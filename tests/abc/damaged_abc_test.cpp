@@ -99,17 +99,10 @@ TEST_P(HugeCount, TheEndOfTheTagStopsTheList) {
     EXPECT_LE(c.entries(*parsed.abc), 1 + kTail.size());
 }
 
-// DISABLED: throws std::bad_alloc for most of the top-level tables (strings,
-// nsSets, multinames, methods, metadata, classes, scripts, bodies; the tables
-// of small entries get away with it when the machine has memory enough).
-// When a tag's header claims more bytes than the stream still has (a damaged
-// length word), readEntries (src/abc/abc_parser.cpp:14) and readTraitList
-// (src/abc/trait_reader.cpp:71) reserve entriesThatFit(count) entries before
-// reading any, sized from the claimed length, not from bytes that arrived: a
-// claimed length of 0xFFFFFFFF and a count of billions asks for ~4 billion
-// strings (128 GiB). See abc_DamagedTag.DISABLED_AClaimedLengthBeyondTheFileIsNotFatal
-// for what that does to a whole document.
-TEST_P(HugeCount, DISABLED_TheEndOfTheStreamStopsTheList) {
+// A tag whose header claims far more bytes than the stream holds (a damaged
+// length word): room for the entries must not be reserved from the claim, or a
+// count of billions asks for ~128 GiB before the first entry is read.
+TEST_P(HugeCount, TheEndOfTheStreamStopsTheList) {
     const HugeCountCase& c = GetParam();
     ParsedAbc parsed;
     ASSERT_NO_THROW(parsed = parseAbc(c.block, 0xFFFFFFFFu));
@@ -243,13 +236,10 @@ TEST(abc_DamagedTag, AFileThatEndsInsideTheBlockKeepsTheHalfReadFile) {
     EXPECT_EQ(files[0]->methodBodies.size(), 3u);
 }
 
-// DISABLED: aborts the test program (std::terminate). The DoABC tag below
-// claims 0xFFFFFFFF bytes but the file ends a few bytes later; its string
-// count of billions makes readEntries reserve ~128 GiB (see
-// HugeCount.DISABLED_TheEndOfTheStreamStopsTheList), and the std::bad_alloc
-// unwinds out of SwfFile::parse (src/swf/swf_file.cpp) while the copier
-// thread is still joinable. A 54-byte file takes the program down.
-TEST(abc_DamagedTag, DISABLED_AClaimedLengthBeyondTheFileIsNotFatal) {
+// The DoABC tag below claims 0xFFFFFFFF bytes but the file ends a few bytes
+// later, and its string count is in the billions: a 54-byte file that must
+// parse quietly to what is there.
+TEST(abc_DamagedTag, AClaimedLengthBeyondTheFileIsNotFatal) {
     Bytes block = zerosThen(3).u30(kHuge).raw(kTail).take();
     Bytes body = ByteWriter().u32(1).raw("huge").u8(0).raw(block).take();
     Bytes header = ByteWriter().u16((82 << 6) | 63).u32(0xFFFFFFFFu).take();
