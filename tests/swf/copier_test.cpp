@@ -1,0 +1,220 @@
+#include "swf/copier.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "support/swf_writer.h"
+#include "swf/byte_stream.h"
+#include "swf_fixtures.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Outcome = LoadReport::Outcome;
+
+struct CopyResult {
+    Bytes output;
+    LoadReport report;
+};
+
+// Runs the copier on its own thread, as the parse does, and collects the pipe.
+CopyResult copyFrom(UniqueFd source) {
+    Pipe sink = makePipe();
+    if (!sink.read.valid()) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    CopyResult result;
+    std::thread copier(copyToPipe, std::move(source), std::move(sink.write), std::ref(result.report));
+    result.output = readToEnd(sink.read.get());
+    copier.join();
+    return result;
+}
+
+Bytes fileBody(const Bytes& file) {
+    return Bytes(file.begin() + 8, file.end());
+}
+Bytes firstBytes(const Bytes& file, std::size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
+
+Bytes withSignature(Bytes file, std::string_view signature) {
+    std::copy(signature.begin(), signature.end(), file.begin());
+    return file;
+}
+
+// What the parser must see for a "CWS" file: its header as stored, then the body inflated.
+Bytes inflatedForm(const Bytes& cws, const Bytes& body) {
+    return concat({firstBytes(cws, 8), body});
+}
+
+std::vector<Bytes> sampleTags(std::size_t paddingSize) {
+    return {doAbcTag("main", abcWithClasses({"Main"})), tag(kSkippedTagCode, noise(paddingSize), true), endTag()};
+}
+
+struct CopierRow {
+    std::string label;
+    Bytes source;
+    Bytes expected;
+    Outcome outcome;
+    std::string signature;
+    std::size_t headerBytes;
+    bool incomplete;
+};
+
+void PrintTo(const CopierRow& row, std::ostream* out) {
+    *out << row.label;
+}
+
+std::vector<CopierRow> copierRows() {
+    Bytes fws = swfFile(sampleTags(3000));
+    Bytes cws = swfFile(sampleTags(3000), Compression::Zlib);
+    Bytes body = fileBody(fws);
+    Bytes damagedZlib = cws;
+    damagedZlib[8] = 0x00;  // zlib method 0: not deflate
+    return {
+        {"Fws", fws, fws, Outcome::Read, "FWS", 8, false},
+        {"FwsHeaderOnly", firstBytes(fws, 8), firstBytes(fws, 8), Outcome::Read, "FWS", 8, false},
+        {"Cws", cws, inflatedForm(cws, body), Outcome::Read, "CWS", 8, false},
+        {"CwsWithBytesAfterZlibEnd", concat({cws, noise(5000, 2)}), inflatedForm(cws, body), Outcome::Read, "CWS", 8,
+         false},
+        {"CwsHeaderOnly", firstBytes(cws, 8), firstBytes(cws, 8), Outcome::Read, "CWS", 8, true},
+        {"CwsDamagedZlib", damagedZlib, firstBytes(cws, 8), Outcome::Read, "CWS", 8, true},
+        {"Empty", {}, {}, Outcome::TooShort, "", 0, false},
+        {"TwoBytes", firstBytes(fws, 2), {}, Outcome::TooShort, "FW", 2, false},
+        {"FiveBytes", firstBytes(fws, 5), {}, Outcome::TooShort, "FWS", 5, false},
+        {"Zws", withSignature(fws, "ZWS"), {}, Outcome::NotSwf, "ZWS", 8, false},
+        {"SecondByteNotW", withSignature(fws, "FXS"), {}, Outcome::NotSwf, "FXS", 8, false},
+        {"ThirdByteNotS", withSignature(cws, "CWX"), {}, Outcome::NotSwf, "CWX", 8, false},
+        {"LowerCase", withSignature(fws, "fws"), {}, Outcome::NotSwf, "fws", 8, false},
+    };
+}
+
+class swf_Copier : public ::testing::TestWithParam<CopierRow> {};
+
+TEST_P(swf_Copier, WritesTheUncompressedStream) {
+    const CopierRow& row = GetParam();
+    CopyResult result = copyFrom(memoryFile(row.source));
+    EXPECT_EQ(result.output.size(), row.expected.size());
+    EXPECT_TRUE(result.output == row.expected);
+    EXPECT_EQ(result.report.outcome, row.outcome);
+    EXPECT_EQ(result.report.signature, row.signature);
+    EXPECT_EQ(result.report.headerBytes, row.headerBytes);
+    EXPECT_EQ(result.report.compressedBodyIncomplete, row.incomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, swf_Copier, ::testing::ValuesIn(copierRows()),
+                         [](const auto& info) { return info.param.label; });
+
+TEST(swf_CopierSource, InvalidSourceClosesTheSinkAtOnce) {
+    CopyResult result = copyFrom(UniqueFd());
+    EXPECT_TRUE(result.output.empty());
+    EXPECT_EQ(result.report.outcome, Outcome::Read);  // the caller's report is left alone
+}
+
+TEST(swf_CopierSource, CwsCutShortGivesWhatInflatedUpToTheCut) {
+    Bytes fws = swfFile(sampleTags(200000));
+    Bytes cws = swfFile(sampleTags(200000), Compression::Zlib);
+    const std::size_t cut = cws.size() / 2;
+    CopyResult result = copyFrom(memoryFile(firstBytes(cws, cut)));
+
+    Bytes expected = inflatedForm(cws, fileBody(fws));
+    ASSERT_LT(result.output.size(), expected.size());
+    EXPECT_TRUE(std::equal(result.output.begin(), result.output.end(), expected.begin()));
+    // Noise is stored, not compressed: nearly every byte before the cut comes out.
+    EXPECT_GT(result.output.size() + 512, cut);
+    EXPECT_EQ(result.report.outcome, Outcome::Read);
+    EXPECT_TRUE(result.report.compressedBodyIncomplete);
+}
+
+// The compressed body ends exactly where a read of the source ends.
+class swf_CopierExactBody : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(swf_CopierExactBody, InflatesToTheLastByte) {
+    const std::size_t target = GetParam();
+    Bytes body = fitCompressedSize(
+        target,
+        [](const Bytes& padding) {
+            return fileBody(swfFile({doAbcTag("first", abcWithClasses({"First"})), padding,
+                                     doAbcTag("last", abcWithClasses({"Last"})), endTag()}));
+        },
+        zlibCompress);
+    ASSERT_FALSE(body.empty()) << "no body compresses to " << target << " bytes";
+    Bytes cws = swfFileWithPrefix(body, Compression::Zlib);
+    ASSERT_EQ(cws.size(), 8 + target);
+
+    CopyResult result = copyFrom(memoryFile(cws));
+    EXPECT_EQ(result.output.size(), 8 + body.size());
+    EXPECT_TRUE(result.output == inflatedForm(cws, body));
+    EXPECT_FALSE(result.report.compressedBodyIncomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodySizes, swf_CopierExactBody,
+                         ::testing::Values(std::size_t{3 * 260}, kChunkSize, 2 * kChunkSize));
+
+// A source that is a pipe hands over whatever its writer wrote so far: short
+// pieces must not be taken for the end of the file.
+class swf_CopierPipeSource : public ::testing::TestWithParam<std::tuple<Compression, std::size_t>> {};
+
+TEST_P(swf_CopierPipeSource, CopiesEverythingWhateverThePieces) {
+    const auto [compression, pieceSize] = GetParam();
+    const std::size_t padding = pieceSize < 100 ? 300 : pieceSize < kChunkSize ? 20000 : 150000;
+    Bytes fws = swfFile(sampleTags(padding));
+    Bytes source = swfFile(sampleTags(padding), compression);
+
+    PipeFeeder feeder(source, pieceSize);
+    CopyResult result = copyFrom(feeder.takeReadEnd());
+    EXPECT_TRUE(feeder.finish());
+    EXPECT_EQ(result.output.size(), fws.size());
+    EXPECT_TRUE(result.output == inflatedForm(source, fileBody(fws)));
+    EXPECT_FALSE(result.report.compressedBodyIncomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, swf_CopierPipeSource,
+                         ::testing::Combine(::testing::Values(Compression::None, Compression::Zlib),
+                                            ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{260},
+                                                              kChunkSize - 1, kChunkSize + 1)),
+                         piecesCaseName);
+
+// Whatever the copier makes of its source, it reads it to the end: the writer
+// of a pipe source (the feed of a nested document) must never find it closed.
+struct DrainRow {
+    std::string label;
+    Bytes source;
+    Bytes expected;
+};
+
+void PrintTo(const DrainRow& row, std::ostream* out) {
+    *out << row.label;
+}
+
+std::vector<DrainRow> drainRows() {
+    const Bytes tail = noise(1 << 20, 3);  // far more than a pipe holds
+    Bytes fws = swfFile(sampleTags(100));
+    Bytes cws = swfFile(sampleTags(100), Compression::Zlib);
+    Bytes damaged = cws;
+    damaged[8] = 0x00;
+    return {
+        {"NotSwf", concat({withSignature(fws, "ZWS"), tail}), {}},
+        {"DamagedZlib", concat({damaged, tail}), firstBytes(cws, 8)},
+        {"AfterZlibEnd", concat({cws, tail}), inflatedForm(cws, fileBody(fws))},
+    };
+}
+
+class swf_CopierDrain : public ::testing::TestWithParam<DrainRow> {};
+
+TEST_P(swf_CopierDrain, ReadsTheSourceToItsEnd) {
+    const DrainRow& row = GetParam();
+    PipeFeeder feeder(row.source, kChunkSize);
+    CopyResult result = copyFrom(feeder.takeReadEnd());
+    EXPECT_TRUE(feeder.finish()) << "the copier closed its source before the end";
+    EXPECT_TRUE(result.output == row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, swf_CopierDrain, ::testing::ValuesIn(drainRows()),
+                         [](const auto& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace tolvask
