@@ -41,7 +41,9 @@ public:
             parser_ = std::thread([nested, options = tag_.options] { nested->parse(options); });
             feed_ = std::move(pipe.write);
         } catch (const std::system_error&) {
-            // Never parsed: the document stays in the list, empty.
+            // Never parsed: the document stays in the list, empty, and says why.
+            nested->swfFile->report.outcome = LoadReport::Outcome::CannotOpen;
+            nested->swfFile->report.reason = "no thread could be started";
         }
     }
 

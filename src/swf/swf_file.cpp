@@ -1,5 +1,6 @@
 #include "swf/swf_file.h"
 
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -26,6 +27,15 @@ void SwfFile::parse(const ParseOptions& options) {
             copier = std::thread(copyToPipe, std::move(source_), std::move(pipe.write), std::ref(copierReport));
         } catch (const std::system_error&) {
             // No thread: the write end closes below and the walk reads nothing.
+        }
+    }
+    if (!copier.joinable() && source_.valid()) {
+        // Nobody copies: still read the source to its end, so that a writer
+        // feeding it (a nested document's feed) never meets a closed pipe.
+        report.outcome = LoadReport::Outcome::CannotOpen;
+        report.reason = "out of system resources (pipe or thread)";
+        auto scratch = std::make_unique<std::uint8_t[]>(kChunkSize);
+        while (readSome(source_.get(), scratch.get(), kChunkSize) > 0) {
         }
     }
     source_.close();
