@@ -1,0 +1,61 @@
+// Open control structures of a body being decompiled.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tolvask {
+
+struct ExprItem;
+
+enum class BlockKind : std::uint32_t {
+    If = 0,  // an if or else part; also the root block of every body
+    ForEach = 2,
+    Try = 3,
+    Catch = 4,  // a catch or finally handler
+    While = 5,
+    Switch = 6,
+    With = 7,
+    DoWhile = 8,
+    Conditional = 9,
+};
+
+struct IterationState {
+    std::uint32_t loopTest = 0;  // offset of the hasnext2 that tests the loop
+    ExprItem* collection = nullptr;
+    ExprItem* variable = nullptr;
+};
+
+struct SwitchState {
+    std::uint32_t resumeAt = 0;
+    std::uint32_t end = 0;
+    std::uint32_t dispatchAt = 0;
+    bool defaultSeen = false;
+    bool inCase = false;
+};
+
+struct ConditionalState {
+    ExprItem* whenTrue = nullptr;
+    ExprItem* whenFalse = nullptr;
+};
+
+struct ControlBlock {
+    // If, ForEach and While take `argument` as their end offset; Try and Catch
+    // as their exception index; other kinds ignore it.
+    ControlBlock(BlockKind kind, std::uint32_t argument);
+
+    BlockKind kind;
+    std::uint32_t end = 0;
+    std::uint32_t elseEnd = 0;
+    std::int32_t handlerIndex = -1;
+    bool started = false;
+    bool whileTrueEmitted = false;
+    std::uint32_t resumeAt = 0;
+    std::unique_ptr<IterationState> iteration;
+    std::unique_ptr<SwitchState> switchState;
+    std::unique_ptr<ConditionalState> conditional;
+    std::string condition;
+};
+
+}  // namespace tolvask

@@ -1,0 +1,87 @@
+// One decoded instruction and the state of the body it belongs to.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/control_block.h"
+#include "engine/expr_item.h"
+
+namespace tolvask {
+
+class AbcFile;
+struct MethodBodyInfo;
+struct MethodInfo;
+struct PrintContext;
+
+struct Instruction {
+    std::uint32_t offset = 0;
+    std::uint8_t opcode = 0;
+    std::uint32_t length = 1;  // bytes, opcode included
+    // Operands in code order, as the instruction's row lays them out.
+    std::uint32_t index = 0;   // first u30 (multiname, register, count, constant, method, ...)
+    std::uint32_t second = 0;  // second u30 (argument count, index register)
+    std::int32_t offsetOperand = 0;  // s24 branch displacement, or lookupswitch default
+    std::uint8_t byte = 0;     // u8 operand
+    std::vector<std::int32_t> caseOffsets;  // lookupswitch
+};
+
+// The number of registers a body can name.
+inline constexpr std::size_t kRegisterCount = 260;
+
+// The working state of one body being decompiled.
+class BodyState {
+public:
+    BodyState(PrintContext& context, AbcFile& abc, const MethodBodyInfo& body, const MethodInfo* method);
+
+    PrintContext& context;
+    AbcFile& abc;
+    const MethodBodyInfo& body;
+    const MethodInfo* method;  // null when the body names no method signature
+
+    int baseIndent = 0;
+    bool nested = false;
+    std::uint32_t className = 0;
+    std::uint32_t methodIndex = 0;
+    bool isStatic = false;
+    bool isInitializer = false;
+
+    std::array<ExprItem*, kRegisterCount> registers{};
+    std::vector<ExprItem*> exprStack;
+    std::vector<ControlBlock> blockStack;
+    std::string conditionPrefix;
+    std::uint8_t previousOpcode = 0;
+    bool keepPreviousOpcode = false;
+    std::uint32_t instructionCount = 0;
+    std::uint32_t junkCount = 0;
+    ExprItem* pendingSwitchSubject = nullptr;
+    bool catchLocalStored = false;
+    bool catchSlotCaptured = false;
+    std::uint32_t catchSlotId = 0;
+    ExprItem* catchSlotItem = nullptr;
+
+    // Where decoding goes on after the current instruction; a handler that
+    // changes the flow sets it.
+    std::uint32_t next = 0;
+
+    ExprItem* make(std::uint32_t type, std::string text);
+    // An item typed by the QName of that name in the empty namespace (0 when there is none).
+    ExprItem* makeTyped(const char* typeName, std::string text);
+    // The top item, removed. An empty stack (malformed code) gives an empty untyped item.
+    ExprItem* pop();
+    void push(ExprItem* item) { exprStack.push_back(item); }
+
+    ControlBlock& innermost() { return blockStack.back(); }
+    bool catchBlockOpen() const;
+    // Statements of the innermost block, and the headers of the block itself.
+    int statementIndent() const { return baseIndent + static_cast<int>(blockStack.size()) - 1; }
+    int headerIndent() const { return baseIndent + static_cast<int>(blockStack.size()) - 2; }
+    // Appends a statement at the statement indent.
+    void emit(std::string text);
+};
+
+using Handler = void (*)(BodyState& state, const Instruction& instruction);
+
+}  // namespace tolvask

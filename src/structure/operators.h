@@ -1,0 +1,36 @@
+// Operator expressions: when an operand gets parentheses, and the handlers of
+// the arithmetic, bitwise and comparison instructions.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/instruction.h"
+
+namespace tolvask {
+
+// An operand stays bare when it has no blank, or is one parenthesised group
+// from its first character to its last, or one string literal likewise;
+// otherwise it is put in parentheses.
+std::string wrapOperand(const std::string& text);
+// True when wrapOperand leaves the text bare.
+bool isSingleOperand(const std::string& text);
+
+// Fills "%s" in order with the arguments; "%%" is one percent sign.
+std::string fillTemplate(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+std::string formatOne(std::string_view pattern, const ExprItem& item);
+std::string formatTwo(std::string_view pattern, const ExprItem& left, const ExprItem& right);
+std::string formatTwoTexts(std::string_view pattern, const std::string& left, const std::string& right);
+
+// Joins the texts of the `count` topmost items (deepest first) with ", " and
+// pops them; in parentheses when `parenthesised`.
+std::string argumentList(BodyState& state, std::uint32_t count, bool parenthesised);
+// Pops the run-time name of a MultinameL or MultinameLA; null for other kinds.
+ExprItem* popRuntimeName(BodyState& state, std::uint8_t multinameKind);
+
+void applyArithmeticOperator(BodyState& state, const Instruction& instruction);
+void applyComparisonOperator(BodyState& state, const Instruction& instruction);
+
+}  // namespace tolvask

@@ -1,0 +1,52 @@
+#include "structure/output_lines.h"
+
+namespace tolvask {
+
+void LineList::appendLine(int indent, std::string text) {
+    LineKind kind = LineKind::Plain;
+    if (text.compare(0, 2, "if") == 0) {
+        kind = LineKind::IfHeader;
+    } else if (text.compare(0, 5, "while") == 0) {
+        kind = LineKind::WhileHeader;
+    }
+    lines_.push_back({kind, indent < 0 ? 0 : indent, std::move(text)});
+}
+
+void LineList::insertLine(std::size_t position, int indent, std::string text) {
+    if (position > lines_.size()) {
+        position = lines_.size();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position),
+                  OutputLine{LineKind::Plain, indent < 0 ? 0 : indent, std::move(text)});
+}
+
+bool LineList::lineBeforeLastIs(LineKind kind, const OutputLine** line) const {
+    if (lines_.size() < 2) {
+        return false;
+    }
+    const OutputLine& candidate = lines_[lines_.size() - 2];
+    if (line) {
+        *line = &candidate;
+    }
+    return candidate.kind == kind;
+}
+
+void LineList::removeLastLine() {
+    if (!lines_.empty()) {
+        lines_.pop_back();
+    }
+}
+
+std::string writeLines(const LineList& lines) {
+    std::string out;
+    for (const OutputLine& line : lines.lines()) {
+        if (!line.text.empty()) {
+            out.append(static_cast<std::size_t>(line.indent), '\t');
+            out += line.text;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace tolvask

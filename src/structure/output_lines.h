@@ -1,0 +1,45 @@
+// The lines a class prints into: an indent and a text each.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tolvask {
+
+enum class LineKind : int {
+    Plain = 0,
+    IfHeader = 1,     // an appended line that begins "if"
+    WhileHeader = 3,  // an appended line that begins "while"
+};
+
+struct OutputLine {
+    LineKind kind = LineKind::Plain;
+    int indent = 0;
+    std::string text;  // without indentation and line ending; may be empty
+};
+
+class LineList {
+public:
+    // Appends a line, classified by how its text begins.
+    void appendLine(int indent, std::string text);
+    // Inserts a Plain line so that it becomes line `position` (0-based).
+    void insertLine(std::size_t position, int indent, std::string text);
+    void appendBrace(int indent, bool open) { appendLine(indent, open ? "{" : "}"); }
+    // Whether the line before the last has `kind`; hands that line back through `line`.
+    bool lineBeforeLastIs(LineKind kind, const OutputLine** line = nullptr) const;
+    void removeLastLine();
+
+    const std::vector<OutputLine>& lines() const { return lines_; }
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+
+private:
+    std::vector<OutputLine> lines_;
+};
+
+// The text of the lines as files and the editor get it: a non-empty line is
+// its indent in TAB characters and its text; every line ends with CR LF.
+std::string writeLines(const LineList& lines);
+
+}  // namespace tolvask

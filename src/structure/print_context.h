@@ -1,0 +1,54 @@
+// What printing a class shares between the printers and the instruction engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/expr_item.h"
+#include "structure/output_lines.h"
+
+namespace tolvask {
+
+class AbcFile;
+struct ClassInfo;
+struct TraitClassInfo;
+
+struct ResolvedName {
+    std::uint8_t kind = 0;        // the multiname's kind byte
+    std::string namespaceText;
+    std::string nameText;
+    std::uint32_t namespaceKind = 0;
+};
+
+// One per opened top-level document: the state of the class being printed and
+// the lines of every class printed so far (a class is printed once).
+struct PrintContext {
+    AbcFile* currentAbc = nullptr;
+    LineList* currentLines = nullptr;
+    std::string currentClassName;
+    ClassInfo* currentClassInfo = nullptr;
+    // String indices of the namespace names met while printing the class.
+    std::set<std::uint32_t> importSet;
+    // Scope objects of the body being decompiled; kept across nested bodies.
+    std::vector<ExprItem*> scopeList;
+    ItemPool itemPool;
+    std::unordered_map<const TraitClassInfo*, LineList> printedLines;
+
+    // Told the name of every method whose header is printed (batch-save progress).
+    std::function<void(const std::string& methodName)> methodProgress;
+    // Prints a nested function (a closure met by the engine) at `indent`.
+    std::function<void(int indent, std::uint32_t className, std::uint32_t method, const std::string& name,
+                       bool isStatic, bool isInitializer)>
+        printNestedFunction;
+
+    // Renders a multiname of `currentAbc` and records its namespace name for the imports.
+    ResolvedName resolveName(std::uint32_t multiname);
+    // The name text alone ("*" for 0), recording the namespace likewise.
+    std::string resolvedNameText(std::uint32_t multiname) { return resolveName(multiname).nameText; }
+};
+
+}  // namespace tolvask
