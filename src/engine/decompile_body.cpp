@@ -1,7 +1,152 @@
 #include "engine/decompile_body.h"
 
-namespace tolvask {
+#include <cstdio>
 
-void decompileBody(PrintContext&, int, bool, std::uint32_t, std::uint32_t, bool, bool) {}
+#include "abc/abc_file.h"
+#include "engine/decoding_table.h"
+#include "engine/instruction.h"
+#include "names/multiname_text.h"
+#include "names/parameter_names.h"
+#include "structure/print_context.h"
+
+namespace tolvask {
+namespace {
+
+// Decoding may go backwards (loops); whatever the code does, a body ends
+// after this many instructions per byte of code.
+constexpr std::uint64_t kInstructionsPerCodeByte = 16;
+
+bool keepsPreviousOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
+
+bool isBranch(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
+
+void setUpRegisters(BodyState& state) {
+    std::string registerZero = "this";
+    if (state.isStatic) {
+        registerZero = multinameText(state.abc, state.className).nameText;
+    }
+    state.registers[0] = state.make(state.className, registerZero);
+    if (!state.method) {
+        return;
+    }
+    const MethodInfo& method = *state.method;
+    std::size_t count = method.param_type.size();
+    for (std::size_t j = 0; j < count && j + 1 < kRegisterCount; ++j) {
+        state.registers[j + 1] = state.make(method.param_type[j], parameterName(state.abc, method, j));
+    }
+    if (count + 1 < kRegisterCount) {
+        if (method.flags & MethodFlag::NeedRest) {
+            state.registers[count + 1] = state.make(0, "restArguments");
+        }
+        if (method.flags & MethodFlag::NeedArguments) {
+            state.registers[count + 1] = state.make(0, "arguments");
+        }
+    }
+}
+
+// Blocks that end where decoding has arrived close, innermost first.
+void closeEndedBlocks(BodyState& state, std::uint32_t offset) {
+    while (state.blockStack.size() > 1) {
+        ControlBlock& block = state.innermost();
+        bool ends = (block.kind == BlockKind::If || block.kind == BlockKind::While ||
+                     block.kind == BlockKind::ForEach) &&
+                    block.end == offset;
+        if (!ends) {
+            return;
+        }
+        state.blockStack.pop_back();
+        state.context.currentLines->appendBrace(state.statementIndent(), false);
+    }
+}
+
+// Pops every open block; each but the root prints its closing brace.
+void closeAllBlocks(BodyState& state) {
+    while (!state.blockStack.empty()) {
+        state.blockStack.pop_back();
+        if (!state.blockStack.empty()) {
+            state.context.currentLines->appendBrace(state.statementIndent(), false);
+        }
+    }
+}
+
+void stopDecoding(BodyState& state, const std::string& line) {
+    state.emit(line);
+    closeAllBlocks(state);
+}
+
+std::string unrecognisedLine(std::uint8_t opcode) {
+    char line[64];
+    std::snprintf(line, sizeof line, "// TODO: Unrecognized command 0x%02x", opcode);
+    return line;
+}
+
+void runInstructions(BodyState& state) {
+    const std::vector<std::uint8_t>& code = state.body.code;
+    const std::uint64_t budget = kInstructionsPerCodeByte * code.size() + 64;
+    std::uint64_t decoded = 0;
+    std::uint32_t offset = 0;
+    Instruction instruction;
+    while (offset < code.size()) {
+        closeEndedBlocks(state, offset);
+        std::uint8_t opcode = code[offset];
+        const OpcodeRow* row = opcodeRow(opcode);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
+            stopDecoding(state, unrecognisedLine(opcode));
+            return;
+        }
+        state.next = offset + instruction.length;
+        row->handler(state, instruction);
+        if (state.rejected) {
+            stopDecoding(state, unrecognisedLine(opcode));
+            return;
+        }
+        if (state.context.itemPool.textBytes() > kMaxBodyTextBytes) {
+            stopDecoding(state, "// TODO: decoding stopped: the expressions of this body grew too large");
+            return;
+        }
+        if ((isBranch(opcode) || opcode == 0x62 || (opcode >= 0xD0 && opcode <= 0xD3)) && state.keepPreviousOpcode) {
+            state.keepPreviousOpcode = false;
+        } else if (!keepsPreviousOpcode(opcode)) {
+            state.previousOpcode = opcode;
+        }
+        ++state.instructionCount;
+        offset = state.next;
+        if (++decoded > budget) {
+            stopDecoding(state, "// TODO: decoding stopped: this body does not come to an end");
+            return;
+        }
+    }
+    closeAllBlocks(state);
+}
+
+}  // namespace
+
+void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint32_t className,
+                   std::uint32_t methodIndex, bool isStatic, bool isInitializer) {
+    AbcFile& abc = *context.currentAbc;
+    const MethodBodyInfo* body = abc.findMethodBody(methodIndex);
+    if (!body) {
+        return;
+    }
+    BodyState state(context, abc, *body, abc.methodAt(methodIndex));
+    state.baseIndent = baseIndent;
+    state.nested = nested;
+    state.className = className;
+    state.methodIndex = methodIndex;
+    state.isStatic = isStatic;
+    state.isInitializer = isInitializer;
+    state.blockStack.emplace_back(BlockKind::If, static_cast<std::uint32_t>(body->code.size()));
+    if (!nested) {
+        context.scopeList.clear();
+    }
+    setUpRegisters(state);
+    context.activeMethods.push_back(methodIndex);
+    runInstructions(state);
+    context.activeMethods.pop_back();
+    if (!nested) {
+        context.scopeList.clear();
+        context.itemPool.release();
+    }
+}
 
 }  // namespace tolvask

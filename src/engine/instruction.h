@@ -65,6 +65,9 @@ public:
     // Where decoding goes on after the current instruction; a handler that
     // changes the flow sets it.
     std::uint32_t next = 0;
+    // Set by a handler that cannot use its instruction (a constant index
+    // outside its table, say): the body then ends as at an unrecognised opcode.
+    bool rejected = false;
 
     ExprItem* make(std::uint32_t type, std::string text);
     // An item typed by the QName of that name in the empty namespace (0 when there is none).

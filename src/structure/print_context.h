@@ -37,6 +37,8 @@ struct PrintContext {
     std::vector<ExprItem*> scopeList;
     ItemPool itemPool;
     std::unordered_map<const TraitClassInfo*, LineList> printedLines;
+    // Methods whose bodies are being decompiled, outermost first (closures nest).
+    std::vector<std::uint32_t> activeMethods;
 
     // Told the name of every method whose header is printed (batch-save progress).
     std::function<void(const std::string& methodName)> methodProgress;

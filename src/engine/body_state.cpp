@@ -1,0 +1,37 @@
+#include "abc/abc_file.h"
+#include "engine/instruction.h"
+#include "structure/print_context.h"
+
+namespace tolvask {
+
+BodyState::BodyState(PrintContext& printContext, AbcFile& abcFile, const MethodBodyInfo& methodBody,
+                     const MethodInfo* methodInfo)
+    : context(printContext), abc(abcFile), body(methodBody), method(methodInfo) {}
+
+ExprItem* BodyState::make(std::uint32_t type, std::string text) { return context.itemPool.make(type, std::move(text)); }
+
+ExprItem* BodyState::makeTyped(const char* typeName, std::string text) {
+    return make(abc.findQName("", typeName), std::move(text));
+}
+
+ExprItem* BodyState::pop() {
+    if (exprStack.empty()) {
+        return make(0, "");
+    }
+    ExprItem* item = exprStack.back();
+    exprStack.pop_back();
+    return item;
+}
+
+bool BodyState::catchBlockOpen() const {
+    for (const ControlBlock& block : blockStack) {
+        if (block.kind == BlockKind::Catch) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BodyState::emit(std::string text) { context.currentLines->appendLine(statementIndent(), std::move(text)); }
+
+}  // namespace tolvask

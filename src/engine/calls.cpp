@@ -1,0 +1,185 @@
+// Calls, construction, object and array literals, closures, returns and throw.
+#include "abc/abc_file.h"
+#include "engine/handlers.h"
+#include "names/multiname_text.h"
+#include "structure/operators.h"
+#include "structure/print_context.h"
+
+namespace tolvask::handlers {
+namespace {
+
+// Whether a call on `receiver` needs it written before the name: not when the
+// receiver is the implicit "this" or names the member itself.
+bool showsReceiver(const ExprItem& receiver, const std::string& name) {
+    return !receiver.text.empty() && receiver.text != name && receiver.text != "this";
+}
+
+ExprItem* pushWithEffect(BodyState& state, std::uint32_t type, std::string text) {
+    ExprItem* item = state.make(type, std::move(text));
+    item->hasEffect = true;
+    state.push(item);
+    return item;
+}
+
+// Nested functions that lead back to themselves are printed once.
+constexpr std::size_t kMaxNestedFunctionDepth = 32;
+
+}  // namespace
+
+void call(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.index, true);
+    state.pop();  // the receiver
+    ExprItem* function = state.pop();
+    pushWithEffect(state, 0, function->text + arguments);
+}
+
+void construct(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.index, true);
+    ExprItem* constructor = state.pop();
+    std::string name = constructor->text;
+    if (name.empty()) {
+        name = multinameText(state.abc, constructor->type).nameText;
+    }
+    pushWithEffect(state, constructor->type, "new " + name + arguments);
+}
+
+void callProperty(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* receiver = state.pop();
+    std::string text;
+    if (runtimeName) {
+        text = receiver->text + "[" + runtimeName->text + "]" + arguments;
+    } else if (showsReceiver(*receiver, name.nameText)) {
+        text = formatOne("%s.", *receiver) + name.nameText + arguments;
+    } else {
+        text = name.nameText + arguments;
+    }
+    state.push(state.make(instruction.index, std::move(text)));
+}
+
+void callSuper(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    popRuntimeName(state, name.kind);
+    state.pop();
+    state.push(state.make(instruction.index, "super." + name.nameText + arguments));
+}
+
+void constructProp(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    popRuntimeName(state, name.kind);
+    state.pop();
+    pushWithEffect(state, instruction.index, "new " + name.nameText + arguments);
+}
+
+void callPropVoid(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* receiver = state.pop();
+    if (runtimeName) {
+        state.emit(receiver->text + "[" + runtimeName->text + "]" + arguments + ";");
+    } else if (showsReceiver(*receiver, name.nameText)) {
+        state.emit(formatOne("%s.", *receiver) + name.nameText + arguments + ";");
+    } else {
+        state.emit(name.nameText + arguments + ";");
+    }
+}
+
+void callSuperVoid(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    popRuntimeName(state, name.kind);
+    state.pop();
+    state.emit("super." + name.nameText + arguments + ";");
+}
+
+void constructSuper(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.index, true);
+    state.pop();
+    state.emit("super" + arguments + ";");
+}
+
+void newObject(BodyState& state, const Instruction& instruction) {
+    std::size_t pairs = std::min<std::size_t>(instruction.index, state.exprStack.size() / 2);
+    std::size_t first = state.exprStack.size() - 2 * pairs;
+    std::string text = "{";
+    for (std::size_t i = 0; i < pairs; ++i) {
+        ExprItem* name = state.exprStack[first + 2 * i];
+        ExprItem* value = state.exprStack[first + 2 * i + 1];
+        std::string& key = name->text;
+        if (key.size() >= 2 && key.front() == '"' && key.back() == '"') {
+            key = key.substr(1, key.size() - 2);
+        }
+        if (i > 0) {
+            text += ", ";
+        }
+        text += key + ":" + value->text;
+    }
+    text += "}";
+    state.exprStack.resize(first);
+    state.push(state.makeTyped("Object", std::move(text)));
+}
+
+void newArray(BodyState& state, const Instruction& instruction) {
+    std::string elements = argumentList(state, instruction.index, false);
+    state.push(state.makeTyped("Array", "[" + elements + "]"));
+}
+
+void applyType(BodyState& state, const Instruction& instruction) {
+    std::string parameters = argumentList(state, instruction.index, false);
+    ExprItem* base = state.pop();
+    state.push(state.make(base->type, base->text + ".<" + parameters + ">"));
+}
+
+void newActivation(BodyState& state, const Instruction&) {
+    ExprItem* item = state.make(0, "");
+    item->scopeKind = ExprItem::ActivationOrClass;
+    state.push(item);
+}
+
+void newClass(BodyState& state, const Instruction& instruction) {
+    state.pop();  // the base class; the class itself is printed on its own
+    newActivation(state, instruction);
+}
+
+void newFunction(BodyState& state, const Instruction& instruction) {
+    std::uint32_t method = instruction.index;
+    std::string name = anonymousFunctionName(method);
+    ExprItem* item = state.make(state.abc.functionType, name);
+    item->value = static_cast<int>(method);
+    state.push(item);
+    PrintContext& context = state.context;
+    bool active = false;
+    for (std::uint32_t outer : context.activeMethods) {
+        active = active || outer == method;
+    }
+    if (active || context.activeMethods.size() >= kMaxNestedFunctionDepth) {
+        state.emit("// TODO: function " + name + " is not printed again inside itself");
+        return;
+    }
+    if (context.printNestedFunction) {
+        context.printNestedFunction(state.statementIndent(), state.className, method, name, state.isStatic,
+                                    state.isInitializer);
+    }
+}
+
+void returnVoid(BodyState& state, const Instruction& instruction) {
+    if (instruction.offset + instruction.length < state.body.code.size()) {
+        state.emit("return;");
+    }
+}
+
+void returnValue(BodyState& state, const Instruction&) { state.emit("return " + state.pop()->text + ";"); }
+
+void throwValue(BodyState& state, const Instruction&) {
+    ExprItem* value = state.pop();
+    if (!(value->type == 0 && value->text == "*")) {
+        state.emit("throw " + value->text + ";");
+    }
+}
+
+}  // namespace tolvask::handlers

@@ -1,0 +1,88 @@
+// The instruction handlers, by the file that holds them.
+#pragma once
+
+#include "engine/instruction.h"
+
+namespace tolvask::handlers {
+
+// Registers and local variables (registers.cpp).
+void getLocal(BodyState&, const Instruction&);
+void setLocal(BodyState&, const Instruction&);
+void kill(BodyState&, const Instruction&);
+void incLocal(BodyState&, const Instruction&);
+void decLocal(BodyState&, const Instruction&);
+
+// Literals, stack operations, conversions and unary operators (literals.cpp).
+void nop(BodyState&, const Instruction&);
+void pushNull(BodyState&, const Instruction&);
+void pushUndefined(BodyState&, const Instruction&);
+void pushByte(BodyState&, const Instruction&);
+void pushShort(BodyState&, const Instruction&);
+void pushTrue(BodyState&, const Instruction&);
+void pushFalse(BodyState&, const Instruction&);
+void pushNan(BodyState&, const Instruction&);
+void pushString(BodyState&, const Instruction&);
+void pushInt(BodyState&, const Instruction&);
+void pushDouble(BodyState&, const Instruction&);
+void pop(BodyState&, const Instruction&);
+void dup(BodyState&, const Instruction&);
+void swap(BodyState&, const Instruction&);
+void changeType(BodyState&, const Instruction&);  // convert_s/i/u/b, esc_xelem/xattr, coerce, coerce_a/s
+void convertDouble(BodyState&, const Instruction&);
+void asTypeLate(BodyState&, const Instruction&);
+void negate(BodyState&, const Instruction&);
+void increment(BodyState&, const Instruction&);
+void decrement(BodyState&, const Instruction&);
+void typeOf(BodyState&, const Instruction&);
+void logicalNot(BodyState&, const Instruction&);
+void bitNot(BodyState&, const Instruction&);
+void in(BodyState&, const Instruction&);
+
+// Properties, scopes and slots (properties.cpp).
+void findPropStrict(BodyState&, const Instruction&);
+void findProperty(BodyState&, const Instruction&);
+void getLex(BodyState&, const Instruction&);
+void getProperty(BodyState&, const Instruction&);
+void getSuper(BodyState&, const Instruction&);
+void setSuper(BodyState&, const Instruction&);
+void getDescendants(BodyState&, const Instruction&);
+void deleteProperty(BodyState&, const Instruction&);
+void setProperty(BodyState&, const Instruction&);  // setproperty and initproperty
+void pushScope(BodyState&, const Instruction&);
+void pushWith(BodyState&, const Instruction&);
+void popScope(BodyState&, const Instruction&);
+void getGlobalScope(BodyState&, const Instruction&);
+void getScopeObject(BodyState&, const Instruction&);
+void getSlot(BodyState&, const Instruction&);
+void setSlot(BodyState&, const Instruction&);
+
+// Calls, construction, closures and returns (calls.cpp).
+void call(BodyState&, const Instruction&);
+void construct(BodyState&, const Instruction&);
+void callProperty(BodyState&, const Instruction&);
+void callSuper(BodyState&, const Instruction&);
+void constructProp(BodyState&, const Instruction&);
+void callPropVoid(BodyState&, const Instruction&);
+void callSuperVoid(BodyState&, const Instruction&);
+void constructSuper(BodyState&, const Instruction&);
+void newObject(BodyState&, const Instruction&);
+void newArray(BodyState&, const Instruction&);
+void applyType(BodyState&, const Instruction&);
+void newActivation(BodyState&, const Instruction&);
+void newClass(BodyState&, const Instruction&);
+void newFunction(BodyState&, const Instruction&);
+void returnVoid(BodyState&, const Instruction&);
+void returnValue(BodyState&, const Instruction&);
+void throwValue(BodyState&, const Instruction&);
+
+// Branches, jumps, switch, exceptions and iteration (flow.cpp): for now they
+// keep decoding going without rebuilding the control structures.
+void jump(BodyState&, const Instruction&);
+void conditionalBranch(BodyState&, const Instruction&);
+void lookupSwitch(BodyState&, const Instruction&);
+void newCatch(BodyState&, const Instruction&);
+void hasNext2(BodyState&, const Instruction&);
+void nextName(BodyState&, const Instruction&);
+void nextValue(BodyState&, const Instruction&);
+
+}  // namespace tolvask::handlers

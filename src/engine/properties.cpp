@@ -1,0 +1,195 @@
+// Properties, scopes and slots.
+#include "abc/abc_file.h"
+#include "engine/handlers.h"
+#include "structure/operators.h"
+#include "structure/print_context.h"
+
+namespace tolvask::handlers {
+namespace {
+
+// "%s[%s]" with a run-time name, else "%s.%s" (or the name alone without an object).
+std::string memberText(const ExprItem& object, const ExprItem* runtimeName, const std::string& name) {
+    if (runtimeName) {
+        return object.text + "[" + runtimeName->text + "]";
+    }
+    if (object.text.empty()) {
+        return name;
+    }
+    return wrapOperand(object.text) + "." + name;
+}
+
+TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
+    ClassInfo* cls = state.context.currentClassInfo;
+    if (!cls) {
+        return nullptr;
+    }
+    for (const auto& trait : cls->traits) {
+        if ((trait->kind == TraitKind::Slot || trait->kind == TraitKind::Const) && trait->name == multiname) {
+            return static_cast<TraitSlotInfo*>(trait.get());
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void findPropStrict(BodyState& state, const Instruction& instruction) {
+    popRuntimeName(state, state.context.resolveName(instruction.index).kind);
+    ExprItem* self = state.registers[0];
+    state.push(self ? self : state.make(0, ""));
+}
+
+void findProperty(BodyState& state, const Instruction& instruction) {
+    popRuntimeName(state, state.context.resolveName(instruction.index).kind);
+    state.push(state.make(instruction.index, ""));
+}
+
+void getLex(BodyState& state, const Instruction& instruction) {
+    state.push(state.make(instruction.index, state.context.resolveName(instruction.index).nameText));
+}
+
+void getProperty(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* object = state.pop();
+    std::string text;
+    if (runtimeName) {
+        text = object->text + "[" + runtimeName->text + "]";
+    } else if (!object->text.empty() && object->text != name.nameText) {
+        bool xml = object->type != 0 && (object->type == state.abc.xmlType || object->type == state.abc.xmlListType);
+        text = formatTwoTexts(xml ? "%s.@%s" : "%s.%s", object->text, name.nameText);
+    } else {
+        text = name.nameText;
+    }
+    ExprItem* item = state.make(0, std::move(text));
+    item->hasEffect = true;
+    state.push(item);
+}
+
+void getSuper(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    state.pop();
+    std::string text = runtimeName ? "super[" + runtimeName->text + "]" : "super." + name.nameText;
+    state.push(state.make(instruction.index, std::move(text)));
+}
+
+void setSuper(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* value = state.pop();
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    state.pop();
+    std::string target = runtimeName ? "super[" + runtimeName->text + "]" : "super." + name.nameText;
+    state.emit(target + " = " + value->text + ";");
+}
+
+void getDescendants(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* object = state.pop();
+    // The name is the element name searched for, so it is passed as a string.
+    std::string argument = runtimeName ? runtimeName->text : "\"" + name.nameText + "\"";
+    state.push(state.makeTyped("XMLList", object->text + ".descendants(" + argument + ")"));
+}
+
+void deleteProperty(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* object = state.pop();
+    ExprItem* item = state.make(state.abc.booleanType, "delete " + memberText(*object, runtimeName, name.nameText));
+    item->hasEffect = true;  // a discarded delete still prints as a statement
+    state.push(item);
+}
+
+void setProperty(BodyState& state, const Instruction& instruction) {
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* value = state.pop();
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* object = state.pop();
+    std::string valueText = state.conditionPrefix + value->text;
+    state.conditionPrefix.clear();
+    if (state.isStatic && state.isInitializer) {
+        // The static initializer's stores become the initial values of the static variables.
+        if (TraitSlotInfo* slot = classSlotNamed(state, instruction.index)) {
+            slot->valueText = value->text;
+        }
+        return;
+    }
+    std::string target;
+    if (runtimeName) {
+        target = object->text + "[" + runtimeName->text + "]";
+    } else if (!object->text.empty()) {
+        target = object->text + "." + name.nameText;
+    } else {
+        target = name.nameText;
+    }
+    state.emit(target + " = " + valueText + ";");
+}
+
+void pushScope(BodyState& state, const Instruction&) { state.context.scopeList.push_back(state.pop()); }
+
+void pushWith(BodyState& state, const Instruction&) {
+    ExprItem* object = state.pop();
+    state.context.scopeList.push_back(object);
+    state.emit("with(" + object->text + ")");
+    state.context.currentLines->appendBrace(state.statementIndent(), true);
+    state.blockStack.emplace_back(BlockKind::With, 0);
+}
+
+void popScope(BodyState& state, const Instruction&) {
+    if (state.blockStack.size() > 1 && state.innermost().kind == BlockKind::With) {
+        state.blockStack.pop_back();
+        state.context.currentLines->appendBrace(state.statementIndent(), false);
+    }
+}
+
+void getGlobalScope(BodyState& state, const Instruction&) {
+    auto& scopes = state.context.scopeList;
+    state.push(scopes.empty() ? state.make(0, "") : scopes.front());
+}
+
+void getScopeObject(BodyState& state, const Instruction& instruction) {
+    auto& scopes = state.context.scopeList;
+    if (instruction.byte >= scopes.size()) {
+        state.push(state.make(0, ""));
+        return;
+    }
+    ExprItem* item = scopes[instruction.byte];
+    if (item->scopeKind != ExprItem::ActivationOrClass) {
+        state.context.resolveName(item->type);
+    }
+    state.push(item);
+}
+
+void getSlot(BodyState& state, const Instruction& instruction) {
+    state.pop();
+    TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
+    if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
+        state.push(state.catchSlotItem);
+    } else if (slot) {
+        state.push(state.make(slot->type_name, state.context.resolvedNameText(slot->name)));
+    } else {
+        state.push(state.make(0, ""));
+    }
+}
+
+void setSlot(BodyState& state, const Instruction& instruction) {
+    ExprItem* value = state.pop();
+    std::string typeText = state.context.resolvedNameText(value->type);
+    state.pop();
+    TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
+    bool inCatch = state.catchBlockOpen();
+    if (slot && (!inCatch || state.catchSlotCaptured)) {
+        std::string name = state.context.resolvedNameText(slot->name);
+        state.emit(slot->declared ? name + " = " + value->text + ";"
+                                  : "var " + name + ":" + typeText + " = " + value->text + ";");
+        slot->declared = true;
+    } else if (inCatch) {
+        // The store of the caught exception into the catch scope: held back.
+        state.catchSlotCaptured = true;
+        state.catchSlotId = instruction.index;
+        state.catchSlotItem = value;
+    }
+}
+
+}  // namespace tolvask::handlers

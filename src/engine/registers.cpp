@@ -1,0 +1,107 @@
+// Registers and local variables: getlocal, setlocal, kill, inclocal, declocal.
+#include "abc/abc_file.h"
+#include "engine/handlers.h"
+#include "structure/operators.h"
+#include "structure/print_context.h"
+
+namespace tolvask::handlers {
+namespace {
+
+std::uint32_t registerOf(const Instruction& instruction, std::uint8_t shortFormBase) {
+    if (instruction.opcode >= shortFormBase && instruction.opcode < shortFormBase + 4) {
+        return instruction.opcode - shortFormBase;
+    }
+    return instruction.index;
+}
+
+std::string localName(std::uint32_t index) { return "_loc_" + std::to_string(index); }
+
+// Stores that print nothing and leave the value's text as it is.
+bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
+    const ControlBlock& block = state.innermost();
+    if (block.kind == BlockKind::While && !block.started) {
+        return true;  // the store belongs to a loop condition
+    }
+    if (block.kind == BlockKind::Catch && block.handlerIndex >= 0 &&
+        static_cast<std::size_t>(block.handlerIndex) < state.body.exception.size() &&
+        state.body.exception[static_cast<std::size_t>(block.handlerIndex)].exc_type == 0) {
+        const ExprItem* held = state.registers[index];
+        if (held && held->type == 0 && held->text == "*") {
+            return true;  // a finally handler keeps its untyped exception value
+        }
+    }
+    if (value.scopeKind == ExprItem::ActivationOrClass) {
+        return true;
+    }
+    if (state.instructionCount <= 5 && state.junkCount >= 2 && value.isConstant && value.type != 0 &&
+        value.type == state.abc.booleanType) {
+        ++state.junkCount;
+        value.isJunk = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void getLocal(BodyState& state, const Instruction& instruction) {
+    std::uint32_t index = registerOf(instruction, 0xD0);
+    if (!state.registers[index]) {
+        state.registers[index] = state.make(0, localName(index));
+    }
+    ExprItem* item = state.registers[index];
+    state.push(item);
+    if (item->isJunk) {
+        state.keepPreviousOpcode = true;
+    }
+}
+
+void setLocal(BodyState& state, const Instruction& instruction) {
+    std::uint32_t index = registerOf(instruction, 0xD4);
+    ExprItem* value = state.pop();
+    std::string name;
+    bool declaration = false;
+    if (ExprItem* held = state.registers[index]) {
+        name = held->text;
+    } else {
+        state.registers[index] = value;
+        name = value->text == "this" ? "this" : localName(index);
+        declaration = true;
+    }
+    if (isHiddenStore(state, *value, index)) {
+        return;
+    }
+    std::string valueText = state.conditionPrefix + value->text;
+    state.conditionPrefix.clear();
+    std::string statement =
+        declaration ? fillTemplate("var %s:%s = %s;", {name, state.context.resolvedNameText(value->type), valueText})
+                    : fillTemplate("%s = %s;", {name, valueText});
+    bool inCatch = state.innermost().kind == BlockKind::Catch;
+    bool firstCatchStore = inCatch && !state.catchLocalStored;
+    if (value->text != "this" && !firstCatchStore) {
+        state.emit(std::move(statement));
+    }
+    if (inCatch) {
+        state.catchLocalStored = true;
+    }
+    value->text = name;
+}
+
+void kill(BodyState& state, const Instruction& instruction) {
+    state.pendingSwitchSubject = state.registers[instruction.index];
+    state.registers[instruction.index] = nullptr;
+}
+
+void incLocal(BodyState& state, const Instruction& instruction) {
+    if (const ExprItem* item = state.registers[instruction.index]) {
+        state.emit(formatOne("%s++;", *item));
+    }
+}
+
+void decLocal(BodyState& state, const Instruction& instruction) {
+    if (const ExprItem* item = state.registers[instruction.index]) {
+        state.emit(formatOne("%s--;", *item));
+    }
+}
+
+}  // namespace tolvask::handlers

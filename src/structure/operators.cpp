@@ -1,0 +1,171 @@
+#include "structure/operators.h"
+
+#include <algorithm>
+
+#include "abc/abc_file.h"
+#include "abc/constant_pool.h"
+
+namespace tolvask {
+namespace {
+
+// The index just past the string literal that starts at `start` (a double
+// quote), or npos when it does not end.
+std::size_t endOfStringLiteral(const std::string& text, std::size_t start) {
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// Whether the "(" at 0 is closed by the text's last character and not before.
+bool isOneGroup(const std::string& text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            std::size_t end = endOfStringLiteral(text, i);
+            if (end == std::string::npos) {
+                return false;
+            }
+            i = end - 1;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0) {
+                return i + 1 == text.size();
+            }
+        }
+    }
+    return false;
+}
+
+struct OperatorRow {
+    std::uint8_t opcode;
+    const char* pattern;
+};
+
+constexpr OperatorRow kArithmetic[] = {
+    {0xA0, "%s + %s"},  {0xA1, "%s - %s"},  {0xA2, "%s * %s"},   {0xA3, "%s / %s"},
+    {0xA4, "%s %% %s"}, {0xA5, "%s << %s"}, {0xA6, "%s >> %s"},  {0xA7, "%s >>> %s"},
+    {0xA8, "%s & %s"},  {0xA9, "%s | %s"},  {0xAA, "%s ^ %s"},
+};
+
+constexpr OperatorRow kComparison[] = {
+    {0xAB, "%s == %s"}, {0xAC, "%s === %s"}, {0xAD, "%s < %s"},          {0xAE, "%s <= %s"},
+    {0xAF, "%s > %s"},  {0xB0, "%s >= %s"},  {0xB1, "%s instanceof %s"}, {0xB3, "%s is %s"},
+};
+
+template <std::size_t N>
+const char* patternOf(const OperatorRow (&rows)[N], std::uint8_t opcode) {
+    for (const OperatorRow& row : rows) {
+        if (row.opcode == opcode) {
+            return row.pattern;
+        }
+    }
+    return "%s %s";
+}
+
+}  // namespace
+
+bool isSingleOperand(const std::string& text) {
+    if (text.find(' ') == std::string::npos) {
+        return true;
+    }
+    if (text[0] == '(') {
+        return isOneGroup(text);
+    }
+    if (text[0] == '"') {
+        return endOfStringLiteral(text, 0) == text.size();
+    }
+    return false;
+}
+
+std::string wrapOperand(const std::string& text) { return isSingleOperand(text) ? text : "(" + text + ")"; }
+
+std::string fillTemplate(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
+    std::string out;
+    auto next = arguments.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            if (pattern[i + 1] == 's') {
+                if (next != arguments.end()) {
+                    out += *next++;
+                }
+                ++i;
+                continue;
+            }
+            if (pattern[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+std::string formatOne(std::string_view pattern, const ExprItem& item) {
+    return fillTemplate(pattern, {wrapOperand(item.text)});
+}
+
+std::string formatTwo(std::string_view pattern, const ExprItem& left, const ExprItem& right) {
+    return formatTwoTexts(pattern, left.text, right.text);
+}
+
+std::string formatTwoTexts(std::string_view pattern, const std::string& left, const std::string& right) {
+    return fillTemplate(pattern, {wrapOperand(left), wrapOperand(right)});
+}
+
+std::string argumentList(BodyState& state, std::uint32_t count, bool parenthesised) {
+    std::size_t taken = std::min<std::size_t>(count, state.exprStack.size());
+    std::string out = parenthesised ? "(" : "";
+    const std::size_t first = state.exprStack.size() - taken;
+    for (std::size_t i = first; i < state.exprStack.size(); ++i) {
+        if (i > first) {
+            out += ", ";
+        }
+        out += state.exprStack[i]->text;
+    }
+    if (parenthesised) {
+        out += ')';
+    }
+    state.exprStack.resize(state.exprStack.size() - taken);
+    return out;
+}
+
+ExprItem* popRuntimeName(BodyState& state, std::uint8_t multinameKind) {
+    if (multinameKind == MultinameKind::MultinameL || multinameKind == MultinameKind::MultinameLA) {
+        return state.pop();
+    }
+    return nullptr;
+}
+
+void applyArithmeticOperator(BodyState& state, const Instruction& instruction) {
+    ExprItem* right = state.pop();
+    ExprItem* left = state.pop();
+    std::uint32_t type = right->type;
+    // Joining with a string makes a string, whichever side it stands on.
+    std::uint32_t stringType = state.abc.stringType;
+    if (instruction.opcode == 0xA0 && stringType != 0 && (left->type == stringType || right->type == stringType)) {
+        type = stringType;
+    }
+    state.push(state.make(type, formatTwo(patternOf(kArithmetic, instruction.opcode), *left, *right)));
+}
+
+void applyComparisonOperator(BodyState& state, const Instruction& instruction) {
+    ExprItem* right = state.pop();
+    ExprItem* left = state.pop();
+    std::string text = formatTwo(patternOf(kComparison, instruction.opcode), *left, *right);
+    if (!state.conditionPrefix.empty()) {
+        text = state.conditionPrefix + text;
+        state.conditionPrefix.clear();
+    }
+    state.push(state.make(state.abc.booleanType, std::move(text)));
+}
+
+}  // namespace tolvask
