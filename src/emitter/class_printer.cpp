@@ -1,0 +1,103 @@
+#include "emitter/class_printer.h"
+
+#include "abc/abc_file.h"
+#include "emitter/access_words.h"
+#include "emitter/field_printer.h"
+#include "emitter/imports.h"
+#include "emitter/method_printer.h"
+#include "names/multiname_text.h"
+#include "structure/text_bound.h"
+
+namespace tolvask {
+namespace {
+
+// "dynamic" for an unsealed class, "final" for a sealed one that may not be
+// extended; a class that is both sealed and final says neither.
+const char* classPrefix(std::uint8_t flags) {
+    if (flags & InstanceFlag::ClassSealed) {
+        return "";
+    }
+    if (flags & InstanceFlag::ClassFinal) {
+        return "final ";
+    }
+    return "dynamic ";
+}
+
+std::string classHeader(PrintContext& context, const InstanceInfo& instance, const MultinameText& name) {
+    bool isInterface = instance.flags & InstanceFlag::ClassInterface;
+    std::string header = classPrefix(instance.flags);
+    header += classAccessWord(name.namespaceKind);
+    header += isInterface ? "interface " : "class ";
+    header += name.nameText;
+    if (instance.super_name != 0) {
+        header += " extends ";
+        header += context.resolvedNameText(instance.super_name);
+    }
+    for (std::size_t i = 0; i < instance.interface.size() && header.size() <= kMaxTextLength; ++i) {
+        header += i > 0 ? ", " : isInterface ? " extends " : " implements ";
+        header += context.resolvedNameText(instance.interface[i]);
+    }
+    boundText(header);
+    return header;
+}
+
+}  // namespace
+
+void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
+    LineList& lines = context.printedLines[&trait];
+    context.currentAbc = trait.owner;
+    const InstanceInfo* instance = trait.owner ? trait.owner->instanceAt(trait.classi) : nullptr;
+    ClassInfo* classInfo =
+        trait.owner && trait.classi < trait.owner->classes.size() ? &trait.owner->classes[trait.classi] : nullptr;
+    if (!instance || !classInfo || instance->name == 0) {
+        context.currentLines = &lines;
+        return;
+    }
+
+    MultinameText name = multinameText(*context.currentAbc, instance->name);
+    context.currentClassName = name.nameText;
+    context.currentClassInfo = classInfo;
+    context.importSet.clear();
+    context.currentLines = &lines;
+    if (!lines.empty()) {
+        return;
+    }
+
+    lines.appendLine(indent, "package " + name.namespaceText);
+    lines.appendBrace(indent, true);
+    lines.appendLine(indent + 1, classHeader(context, *instance, name));
+    lines.appendBrace(indent + 1, true);
+
+    bool isInterface = instance->flags & InstanceFlag::ClassInterface;
+    int memberIndent = indent + 2;
+    printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface, true);
+    bool staticFields = printFields(context, memberIndent, classInfo->traits, true);
+    bool instanceFields = printFields(context, memberIndent, instance->trait, false);
+    if (staticFields || instanceFields) {
+        lines.appendLine(0, "");
+    }
+    if (printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface,
+                     false)) {
+        lines.appendLine(0, "");
+    }
+    printMethods(context, memberIndent, instance->trait, false, instance->iinit, instance->name, isInterface, false);
+
+    lines.appendBrace(indent + 1, false);
+    lines.appendBrace(indent, false);
+    emitImports(context, indent, name.namespaceText);
+}
+
+ClassPrinter::ClassPrinter(SwfDocument& document) : document_(document) {
+    // The engine prints a closure where it meets one, through the method printer.
+    context_.printNestedFunction = [this](int indent, std::uint32_t className, std::uint32_t method,
+                                          const std::string& name, bool isStatic, bool isInitializer) {
+        printMethod(context_, indent, true, className, method, name, isStatic, false, nullptr, isInitializer);
+    };
+}
+
+const LineList& ClassPrinter::printClass(TraitClassInfo& trait) {
+    tolvask::printClass(context_, 0, trait);
+    return *context_.currentLines;
+}
+
+}  // namespace tolvask

@@ -1,0 +1,40 @@
+// A class or interface as ActionScript source: the package block with the
+// imports, the declaration, its fields, constants, static initializer code,
+// constructor and methods.
+#pragma once
+
+#include "structure/output_lines.h"
+#include "structure/print_context.h"
+
+namespace tolvask {
+
+class SwfDocument;
+struct TraitClassInfo;
+
+// Prints the class of `trait` (of the file `trait.owner`) into its own lines in
+// `context.printedLines`, once: a class printed before is only made current
+// again. Afterwards `context.currentLines` is the class's lines. A class
+// without a name, or whose index lies outside the file's classes, prints as
+// no lines.
+void printClass(PrintContext& context, int indent, TraitClassInfo& trait);
+
+// Prints the classes of one opened document and of the documents nested in
+// it, which share its printing context, so each class is decompiled once.
+class ClassPrinter {
+public:
+    explicit ClassPrinter(SwfDocument& document);
+    ClassPrinter(const ClassPrinter&) = delete;
+    ClassPrinter& operator=(const ClassPrinter&) = delete;
+
+    // The class's lines at base indent 0.
+    const LineList& printClass(TraitClassInfo& trait);
+
+    SwfDocument& document() { return document_; }
+    PrintContext& context() { return context_; }
+
+private:
+    SwfDocument& document_;
+    PrintContext context_;
+};
+
+}  // namespace tolvask

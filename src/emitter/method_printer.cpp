@@ -1,0 +1,156 @@
+#include "emitter/method_printer.h"
+
+#include "abc/abc_file.h"
+#include "emitter/access_words.h"
+#include "emitter/class_text_budget.h"
+#include "emitter/field_printer.h"
+#include "engine/decompile_body.h"
+#include "names/multiname_text.h"
+#include "names/parameter_names.h"
+#include "structure/print_context.h"
+#include "structure/text_bound.h"
+
+namespace tolvask {
+namespace {
+
+// What stands before "function ".
+std::string headerPrefix(PrintContext& context, bool nested, bool isStatic, bool isInterface,
+                         const TraitMethodInfo* trait) {
+    std::string prefix;
+    if (nested) {
+        return prefix;
+    }
+    if (!isInterface) {
+        if (!trait) {
+            prefix = "public ";
+        } else {
+            // One attribute alone names a word; both, or the metadata bit beside
+            // one, name none.
+            switch (trait->kind & 0xF0) {
+            case TraitAttribute::Final: prefix = "final "; break;
+            case TraitAttribute::Override: prefix = "override "; break;
+            default: break;
+            }
+            prefix += memberAccessWord(multinameText(*context.currentAbc, trait->name).namespaceKind);
+        }
+    }
+    if (isStatic) {
+        prefix += "static ";
+    }
+    return prefix;
+}
+
+// "(" is already written; appends the parameters, the rest parameter and ")".
+void appendParameters(PrintContext& context, const MethodInfo& info, std::string& header) {
+    std::size_t count = info.param_type.size();
+    std::size_t optional = info.options.size();
+    // More defaults than parameters: the list is not trusted for any of them.
+    bool defaultsUsable = optional <= count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (header.size() > kMaxTextLength) {
+            break;
+        }
+        std::string type = context.resolvedNameText(info.param_type[i]);
+        if (i > 0) {
+            header += ", ";
+        }
+        header += parameterName(*context.currentAbc, info, i);
+        header += ':';
+        header += type;
+        if (defaultsUsable && i >= count - optional) {
+            const OptionDetail& option = info.options[i - (count - optional)];
+            header += constantText(*context.currentAbc, option.kind, option.val);
+        }
+    }
+    if (info.flags & MethodFlag::NeedRest) {
+        if (count > 0) {
+            header += ", ";
+        }
+        header += "...restArguments";
+    }
+    header += ')';
+}
+
+}  // namespace
+
+bool printMethods(PrintContext& context, int indent, const TraitList& traits, bool isStatic,
+                  std::uint32_t initializer, std::uint32_t className, bool isInterface, bool initializerOnly) {
+    std::string initializerName = multinameText(*context.currentAbc, className).nameText;
+    std::size_t first = isInterface ? 1 : initializerOnly ? 0 : isStatic ? 1 : 0;
+    std::size_t last = initializerOnly && isStatic ? 0 : traits.size();
+    ClassTextBudget budget(*context.currentLines);
+    bool printed = false;
+    for (std::size_t position = first; position <= last; ++position) {
+        std::uint32_t method = initializer;
+        std::string name = initializerName;
+        const TraitMethodInfo* trait = nullptr;
+        if (position > 0) {
+            const TraitsInfo& candidate = *traits[position - 1];
+            std::uint8_t kind = candidate.baseKind();
+            if (kind != TraitKind::Method && kind != TraitKind::Getter && kind != TraitKind::Setter) {
+                continue;
+            }
+            trait = static_cast<const TraitMethodInfo*>(&candidate);
+            method = trait->method;
+            name = context.resolvedNameText(trait->name);
+        }
+        if (!budget.allowsMore(*context.currentLines, indent)) {
+            break;
+        }
+        if (printed) {
+            context.currentLines->appendLine(indent, "");
+        }
+        bool isInitializer = position == 0;
+        printMethod(context, indent, false, className, method, name, isStatic, isInterface, trait, isInitializer);
+        if (!(isInitializer && isStatic)) {
+            printed = true;
+        }
+    }
+    return printed;
+}
+
+void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t className, std::uint32_t method,
+                 const std::string& name, bool isStatic, bool isInterface, const TraitMethodInfo* trait,
+                 bool isInitializer) {
+    LineList& lines = *context.currentLines;
+    std::string header = headerPrefix(context, nested, isStatic, isInterface, trait);
+    header += "function ";
+    if (trait && trait->baseKind() == TraitKind::Getter) {
+        header += "get ";
+    } else if (trait && trait->baseKind() == TraitKind::Setter) {
+        header += "set ";
+    }
+    header += name;
+    header += '(';
+    // A method index outside the list has no parameters to show, and the
+    // engine finds no body for it: the member prints empty.
+    const MethodInfo* info = context.currentAbc->methodAt(method);
+    if (info) {
+        appendParameters(context, *info, header);
+        if (info->return_type != 0) {
+            header += " : ";
+            header += context.resolvedNameText(info->return_type);
+        }
+    } else {
+        header += ')';
+    }
+    boundText(header);
+
+    if (context.methodProgress) {
+        context.methodProgress(name);
+    }
+
+    if (isInterface) {
+        header += ';';
+        lines.appendLine(indent, std::move(header));
+    } else if (!nested && isStatic && !trait) {
+        decompileBody(context, indent, false, className, method, true, isInitializer);
+    } else {
+        lines.appendLine(indent, std::move(header));
+        lines.appendBrace(indent, true);
+        decompileBody(context, indent + 1, nested, className, method, isStatic, isInitializer);
+        lines.appendBrace(indent, false);
+    }
+}
+
+}  // namespace tolvask
