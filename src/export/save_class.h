@@ -1,0 +1,29 @@
+// Saving one printed class as an .as file in the folders of its package.
+#pragma once
+
+#include <string>
+
+namespace tolvask {
+
+class ClassPrinter;
+struct TraitClassInfo;
+
+struct SaveResult {
+    bool ok = false;
+    std::string path;   // the file written, or the one that could not be
+    std::string error;  // why not, when not ok
+};
+
+// Prints the class (once per printer) and writes its lines, each ended by
+// CR LF and indented by TABs, to `folder`/pkg/sub/Name.as, replacing a file of
+// that name. The output folder is made when missing, with its parents, and so
+// are the package folders. Names from the file are made safe to use as file
+// names (see safe_path.h); inside the output folder no symbolic link is
+// followed, so nothing is written outside it.
+SaveResult saveClass(ClassPrinter& printer, const std::string& folder, TraitClassInfo& trait);
+
+// Where saveClass puts the class, relative to the output folder: the safe
+// package folders and file name joined by "/" ("pkg/sub/Name.as").
+std::string classFilePath(TraitClassInfo& trait);
+
+}  // namespace tolvask
