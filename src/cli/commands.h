@@ -9,8 +9,11 @@
 namespace tolvask {
 
 class SwfDocument;
+struct ClassEntry;
 
 int listCommand(const std::vector<std::string>& args);
+int showCommand(const std::vector<std::string>& args);
+int exportCommand(const std::vector<std::string>& args);
 
 // Opens and parses a SWF file for a command. On failure prints one line to
 // standard error and returns null.
@@ -18,5 +21,10 @@ std::unique_ptr<SwfDocument> loadDocument(const std::string& path);
 
 // Bytes for a one-line message: control and non-ASCII bytes as \xNN.
 std::string printable(const std::string& bytes);
+
+// "COMMAND: no class NAME in PATH", with the classes of that own name in other
+// packages as a hint, and a line ending.
+std::string notFoundMessage(const char* command, const std::string& name, const std::string& path,
+                            const std::vector<ClassEntry>& classes);
 
 }  // namespace tolvask

@@ -10,21 +10,33 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: tolvask-cli COMMAND [OPTIONS] FILE.swf\n"
+    "Usage: tolvask-cli COMMAND [OPTIONS] FILE.swf [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
     "  list [--json] FILE.swf   print the class tree: the file, its DoABC tags,\n"
     "                           packages and classes, and the SWF files hidden in\n"
     "                           its DefineBinaryData tags, indented two spaces a level\n"
+    "  show FILE.swf CLASS      print one class as ActionScript source, byte for\n"
+    "                           byte as export writes it; CLASS is pkg.Name, or\n"
+    "                           Name in the top-level package\n"
+    "  export FILE.swf -o DIR [CLASS...]\n"
+    "                           write every class (or the ones named) to\n"
+    "                           DIR/pkg/Name.as, making the folders; the last line\n"
+    "                           on standard error says how many were written\n"
     "\n"
     "Options:\n"
     "  --json                   print the tree as JSON: objects with \"kind\"\n"
     "                           (document, doabc, package, class), \"text\",\n"
     "                           \"children\", and \"qualified\" for classes\n"
+    "  -o, --output DIR         the folder export writes into\n"
     "  -h, --help               show this help\n"
     "\n"
-    "Exit status: 0 on success, 1 when the file cannot be read or is not a SWF\n"
-    "file, 2 on a usage error.\n";
+    "When several DoABC tags or nested files hold a class of the same name, show\n"
+    "and export take the first in the order of list, and say so on standard error.\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the file cannot be read or is not a SWF\n"
+    "file, when a class named is not in it, or when a file could not be written;\n"
+    "2 on a usage error.\n";
 
 }  // namespace
 
@@ -46,6 +58,12 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "list") {
         return tolvask::listCommand(args);
+    }
+    if (command == "show") {
+        return tolvask::showCommand(args);
+    }
+    if (command == "export") {
+        return tolvask::exportCommand(args);
     }
     std::fprintf(stderr, "tolvask-cli: unknown command '%s' (see tolvask-cli --help)\n", command.c_str());
     return 2;

@@ -1,0 +1,34 @@
+#include "cli/progress_bar.h"
+
+#include <sys/ioctl.h>
+
+namespace tolvask {
+
+std::string progressLine(std::size_t done, std::size_t total, const std::string& item, std::size_t columns,
+                         std::size_t barWidth) {
+    std::size_t filled = total == 0 ? barWidth : done * barWidth / total;
+    std::string line = "[";
+    line.append(filled, '#');
+    line.append(barWidth - filled, '-');
+    line += "] " + std::to_string(done) + "/" + std::to_string(total);
+    // One column is kept free: writing into the last one makes some terminals wrap.
+    std::size_t room = columns > line.size() + 2 ? columns - line.size() - 2 : 0;
+    if (room > 0 && !item.empty()) {
+        line += ' ';
+        line += item.size() <= room ? item : item.substr(0, room);
+    }
+    if (line.size() >= columns && columns > 0) {
+        line.resize(columns - 1);
+    }
+    return "\r" + line + "\x1b[K";
+}
+
+std::size_t terminalColumns(int fd) {
+    struct winsize size {};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
+}
+
+}  // namespace tolvask

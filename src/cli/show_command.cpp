@@ -1,0 +1,71 @@
+// tolvask-cli show: one class as ActionScript source, as it would be saved.
+#include <cstdio>
+#include <string>
+
+#include "cli/class_lookup.h"
+#include "cli/commands.h"
+#include "emitter/class_printer.h"
+#include "swf/swf_document.h"
+
+namespace tolvask {
+
+std::string notFoundMessage(const char* command, const std::string& name, const std::string& path,
+                            const std::vector<ClassEntry>& classes) {
+    std::string message = std::string(command) + ": no class " + printable(name) + " in " + path;
+    std::vector<std::string> similar = similarClassNames(classes, name);
+    for (std::size_t i = 0; i < similar.size(); ++i) {
+        message += (i == 0 ? " (did you mean " : ", ") + printable(similar[i]);
+    }
+    if (!similar.empty()) {
+        message += "?)";
+    }
+    return message + "\n";
+}
+
+int showCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    for (const std::string& arg : args) {
+        if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            std::fprintf(stderr, "show: unexpected option '%s' (see tolvask-cli --help)\n", arg.c_str());
+            return 2;
+        }
+        operands.push_back(arg);
+    }
+    if (operands.size() != 2) {
+        std::fprintf(stderr, "show: expected FILE.swf and CLASS (see tolvask-cli --help)\n");
+        return 2;
+    }
+    const std::string& path = operands[0];
+    const std::string& name = operands[1];
+
+    std::unique_ptr<SwfDocument> document = loadDocument(path);
+    if (!document) {
+        return 1;
+    }
+    std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
+    std::vector<ClassEntry> classes = classesInTreeOrder(*tree);
+    std::vector<const ClassEntry*> matches;
+    for (const ClassEntry& entry : classes) {
+        if (entry.node->qualifiedName == name) {
+            matches.push_back(&entry);
+        }
+    }
+    if (matches.empty()) {
+        std::fputs(notFoundMessage("show", name, path, classes).c_str(), stderr);
+        return 1;
+    }
+    if (matches.size() > 1) {
+        std::fprintf(stderr, "show: note: %zu classes are named %s; showing the one in %s\n", matches.size(),
+                     printable(name).c_str(), printable(matches[0]->location).c_str());
+        for (std::size_t i = 1; i < matches.size(); ++i) {
+            std::fprintf(stderr, "show: note: also in %s\n", printable(matches[i]->location).c_str());
+        }
+    }
+
+    ClassPrinter printer(*document);
+    std::string text = writeLines(printer.printClass(*matches[0]->node->classTrait));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace tolvask

@@ -1,0 +1,173 @@
+// tolvask-cli export, run as a user would run it.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "cli/progress_bar.h"
+#include "cli_fixture.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::set<std::string> filesBelow(const std::string& root) {
+    std::set<std::string> files;
+    if (!fs::exists(root)) {
+        return files;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) {
+            files.insert(fs::relative(entry.path(), root).string());
+        }
+    }
+    return files;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(cli_export, WritesEveryClassOnceInTreeOrderAndCountsThem) {
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    std::string out = dir.path() + "/src";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(filesBelow(out), (std::set<std::string>{"app/Main.as", "Top.as"}));
+    // The file holds the class show prints: the first of that name.
+    EXPECT_EQ(fileText(out + "/app/Main.as"), mainClassText("first"));
+    EXPECT_EQ(fileText(out + "/Top.as"), cli("show " + shellQuote(path) + " Top").output);
+    EXPECT_EQ(result.errorText,
+              "export: note: app.Main in game.swf > DoABC [two] left out: app/Main.as is written from game.swf > "
+              "DoABC [one]\n"
+              "export: note: app.Main in game.swf > DefineBinaryData [7] > DoABC [inner] left out: app/Main.as is "
+              "written from game.swf > DoABC [one]\n"
+              "2 classes written, 0 failed\n");
+}
+
+TEST(cli_export, WritesOnlyTheNamedClasses) {
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    std::string out = dir.path() + "/src";
+    CommandResult result = cli("export " + shellQuote(path) + " Top --output " + shellQuote(out));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(filesBelow(out), std::set<std::string>{"Top.as"});
+    EXPECT_EQ(result.errorText, "1 classes written, 0 failed\n");
+}
+
+TEST(cli_export, UnknownClassNameStopsBeforeAnythingIsWritten) {
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    std::string out = dir.path() + "/src";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out) + " Top Main");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errorText, "export: no class Main in " + path + " (did you mean app.Main?)\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(cli_export, FileThatCannotBeWrittenIsNamedWithItsReasonAndFailsTheRun) {
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    std::string out = dir.path() + "/src";
+    fs::create_directories(out);
+    std::ofstream(out + "/app") << "a file where the package folder goes";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(filesBelow(out), (std::set<std::string>{"app", "Top.as"}));
+    std::string expectedFailure =
+        "export: " + out + "/app/Main.as: cannot open folder " + out + "/app: Not a directory\n";
+    EXPECT_NE(result.errorText.find(expectedFailure), std::string::npos) << result.errorText;
+    EXPECT_TRUE(result.errorText.ends_with("\n1 classes written, 1 failed\n")) << result.errorText;
+}
+
+TEST(cli_export, UsageErrors) {
+    for (const char* arguments : {"export", "export x.swf", "export x.swf -o", "export -o out", "export x.swf -o ''",
+                                  "export x.swf -o out --bogus"}) {
+        SCOPED_TRACE(arguments);
+        CommandResult usage = cli(arguments);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_NE(usage.errorText.find("see tolvask-cli --help"), std::string::npos) << usage.errorText;
+    }
+    EXPECT_NE(cli("--help").output.find("export FILE.swf -o DIR [CLASS...]"), std::string::npos);
+}
+
+// What a terminal shows: the program runs with its standard streams on a pseudo-terminal.
+struct TerminalRun {
+    int status = -1;
+    std::string screen;
+};
+
+TerminalRun runOnTerminal(const std::vector<std::string>& arguments) {
+    TerminalRun run;
+    struct winsize size {};
+    size.ws_col = 60;
+    size.ws_row = 24;
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child < 0) {
+        return run;
+    }
+    if (child == 0) {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(TOLVASK_CLI_PATH));
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(TOLVASK_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // EIO once the program has closed its side
+        }
+        run.screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(cli_export, DrawsAProgressLineOnATerminal) {
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    TerminalRun run = runOnTerminal({"export", path, "-o", dir.path() + "/src"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.screen.find(progressLine(0, 2, "app.Main", 60)), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find(progressLine(1, 2, "Top", 60)), std::string::npos) << run.screen;
+    // The line is erased before the count (the terminal turns "\n" into "\r\n").
+    EXPECT_NE(run.screen.find(std::string(kClearProgressLine) + "2 classes written, 0 failed\r\n"), std::string::npos)
+        << run.screen;
+}
+
+TEST(cli_progress_line, FitsTheTerminalWidth) {
+    EXPECT_EQ(progressLine(1, 4, "app.Main", 80, 8), "\r[##------] 1/4 app.Main\x1b[K");
+    EXPECT_EQ(progressLine(0, 0, "", 80, 4), "\r[####] 0/0\x1b[K");
+    std::string longName(200, 'n');
+    for (std::size_t columns : {10u, 30u, 60u}) {
+        SCOPED_TRACE(columns);
+        std::string line = progressLine(3, 9, longName, columns, 8);
+        std::string shown = line.substr(1, line.size() - 4);  // without "\r" and "\x1b[K"
+        EXPECT_LT(shown.size(), columns);
+        EXPECT_EQ(shown.substr(0, 10), std::string("[##------]").substr(0, std::min<std::size_t>(10, columns - 1)));
+    }
+}
+
+}  // namespace
+}  // namespace tolvask
