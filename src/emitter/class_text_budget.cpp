@@ -2,10 +2,10 @@
 
 namespace tolvask {
 
-ClassTextBudget::ClassTextBudget(const LineList& lines) {
+ClassTextBudget::ClassTextBudget(const LineList& lines, std::size_t bound) : bound_(bound) {
     countNewLines(lines);
     // Over the bound already: an earlier printer of this class has put the note.
-    exhausted_ = bytes_ > kMaxClassTextBytes;
+    exhausted_ = bytes_ > bound_;
 }
 
 void ClassTextBudget::countNewLines(const LineList& lines) {
@@ -24,7 +24,7 @@ bool ClassTextBudget::allowsMore(LineList& lines, int indent) {
         return false;
     }
     countNewLines(lines);
-    if (bytes_ <= kMaxClassTextBytes) {
+    if (bytes_ <= bound_) {
         return true;
     }
     exhausted_ = true;

@@ -15,12 +15,12 @@ namespace tolvask {
 inline constexpr std::size_t kMaxClassTextBytes = std::size_t{256} << 20;
 
 // The comment line put where the members stop.
-inline constexpr const char* kMembersLeftOutNote = "// members left out: the class text passed 256 MiB";
+inline constexpr const char* kMembersLeftOutNote = "// members left out: the class text is too long";
 
 class ClassTextBudget {
 public:
     // Counts the text the lines hold already.
-    explicit ClassTextBudget(const LineList& lines);
+    explicit ClassTextBudget(const LineList& lines, std::size_t bound = kMaxClassTextBytes);
 
     // Counts the lines added since the last call. True while the class text
     // is within the bound; the first time it is not, appends the note at
@@ -30,6 +30,7 @@ public:
 private:
     void countNewLines(const LineList& lines);
 
+    std::size_t bound_;
     std::size_t countedLines_ = 0;
     std::size_t bytes_ = 0;
     bool exhausted_ = false;
