@@ -114,6 +114,38 @@ TEST(export_save_class, SavingAgainReplacesTheFileWithTheSameBytesWithoutPrintin
     EXPECT_EQ(methodsPrinted, printedOnce);
 }
 
+TEST(export_save_class, StatementsOfABodyStartWithExactlyThreeTabs) {
+    TempDir dir;
+    AbcWriter abc;
+    std::uint32_t count = abc.addMethod({});
+    // getlocal0, pushscope, pushbyte 1, returnvalue: one statement, whatever its words.
+    abc.addBody(bodyFor(count, {0xD0, 0x30, 0x24, 0x01, 0x48}));
+    std::uint32_t name = abc.qualifiedName("", "Counter");
+    InstanceSpec instance;
+    instance.name = name;
+    instance.flags = 0x01;
+    instance.iinit = abc.addMethod({});
+    abc.addBody(bodyFor(instance.iinit, {0xD0, 0x30, 0x47}));
+    instance.traits = {methodTrait(abc.qualifiedName("", "count"), count)};
+    ClassSpec cls;
+    cls.cinit = abc.addMethod({});
+    abc.addBody(bodyFor(cls.cinit, {0xD0, 0x30, 0x47}));
+    abc.addScript(abc.addMethod({}), {classTrait(name, abc.addClass(instance, cls))});
+    ExportDocument document(abc);
+    SaveResult result = saveClass(document.printer(), dir.path(), document.classNamed("Counter"));
+    ASSERT_TRUE(result.ok) << result.error;
+
+    std::string text = fileText(result.path);
+    std::string header = "\t\tpublic function count()\r\n\t\t{\r\n";
+    std::size_t body = text.find(header);
+    ASSERT_NE(body, std::string::npos) << text;
+    std::string statement =
+        text.substr(body + header.size(), text.find("\r\n", body + header.size()) - body - header.size());
+    EXPECT_EQ(statement.substr(0, 3), "\t\t\t");
+    ASSERT_GT(statement.size(), 3u);
+    EXPECT_NE(statement[3], '\t');
+}
+
 TEST(export_save_class, ClassThatPrintsAsNoTextGivesAnEmptyFile) {
     TempDir dir;
     AbcWriter abc;
