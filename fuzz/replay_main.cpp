@@ -1,6 +1,7 @@
 // Runs the fuzz entry point over saved inputs without libFuzzer: every file
 // named on the command line, and every file inside each folder named there.
-// A crash or a sanitizer report fails the run, so fixed bugs stay fixed.
+// A crash, a sanitizer report or an input that runs too long fails the run,
+// so fixed bugs stay fixed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -15,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 namespace fs = std::filesystem;
+
+// Far above what any input takes even under the sanitizers: only a hang gets there.
+constexpr unsigned kSecondsPerInput = 60;
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +66,9 @@ int main(int argc, char** argv) {
         }
         // Named before the run, so the last line before a crash says which input it was.
         std::fprintf(stderr, "replaying %s (%zu bytes)\n", input.c_str(), bytes.size());
+        alarm(kSecondsPerInput);  // the alarm's default action ends the process
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        alarm(0);
     }
     std::printf("replayed %zu input(s)\n", inputs.size());
     return 0;
