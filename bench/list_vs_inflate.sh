@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# How much slower `tolvask-cli list` is than inflating the same file, and how
+# much memory it takes against the size of the ABC it reads.
+#
+#   bench/list_vs_inflate.sh [BUILD_DIR] [FACTOR] [RUNS]
+#
+# BUILD_DIR (default build/) must hold tolvask-cli, make_large_swf and
+# inflate_only; this script builds nothing. FACTOR (default 1) scales the
+# generated file, RUNS (default 5) is the number of timed runs of each program.
+# The generated file goes to bench-out/ at the top of the repository.
+#
+# Targets: list time at most 2x the inflate time; peak RSS of list under 3x
+# the uncompressed ABC size.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-build}
+factor=${2:-1}
+runs=${3:-5}
+case $build in
+/*) ;;
+*) build=$PWD/$build ;;
+esac
+
+cli=$build/src/tolvask-cli
+generator=$build/bench/make_large_swf
+inflater=$build/bench/inflate_only
+for program in "$cli" "$generator" "$inflater"; do
+    if [[ ! -x $program ]]; then
+        echo "missing $program: build the project first (TOLVASK_BENCH on, e.g." >&2
+        echo "  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-release)" >&2
+        exit 2
+    fi
+done
+if [[ ! -x /usr/bin/time ]]; then
+    echo "needs /usr/bin/time (GNU time) for the peak RSS" >&2
+    exit 2
+fi
+
+out=$root/bench-out
+mkdir -p "$out"
+file=$out/large-$factor.swf
+facts=$out/large-$factor.txt
+# Regenerated only when missing or older than the generator.
+if [[ ! -s $file || ! -s $facts || $generator -nt $file ]]; then
+    echo "generating $file ..."
+    "$generator" "$file" "$factor" >"$facts"
+fi
+fact() { sed -n "s/^$1=//p" "$facts"; }
+abc_bytes=$(fact abc_bytes)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs a command RUNS times (after one untimed run that warms the page cache);
+# prints the median wall time in seconds and the largest peak RSS in KiB.
+measure() {
+    "$@" >/dev/null 2>&1
+    local times=() rss_max=0
+    for ((i = 0; i < runs; i++)); do
+        local start=$EPOCHREALTIME
+        /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>"$scratch/err" || {
+            echo "failed: $*" >&2
+            cat "$scratch/err" >&2
+            exit 1
+        }
+        local end=$EPOCHREALTIME
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+        local rss
+        rss=$(tail -n 1 "$scratch/rss")
+        if ((rss > rss_max)); then
+            rss_max=$rss
+        fi
+    done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    echo "$median $rss_max ${times[*]}"
+}
+
+read -r inflate_time inflate_rss inflate_runs <<<"$(measure "$inflater" "$file")"
+read -r list_time list_rss list_runs <<<"$(measure "$cli" list "$file")"
+if [[ -z $inflate_time || -z $list_time ]]; then
+    exit 1
+fi
+
+awk -v file="$file" -v swf="$(fact swf_bytes)" -v abc="$abc_bytes" -v classes="$(fact classes)" \
+    -v packages="$(fact packages)" -v methods="$(fact methods)" -v runs="$runs" \
+    -v it="$inflate_time" -v irss="$inflate_rss" -v iruns="$inflate_runs" \
+    -v lt="$list_time" -v lrss="$list_rss" -v lruns="$list_runs" '
+function mib(bytes) { return bytes / 1048576 }
+BEGIN {
+    ratio = lt / it
+    rss_ratio = lrss * 1024 / abc
+    printf "file:          %s\n", file
+    printf "               %d classes in %d packages, %d methods\n", classes, packages, methods
+    printf "               %.1f MiB compressed, %.1f MiB of ABC uncompressed\n", mib(swf), mib(abc)
+    printf "inflate_only:  median %.3f s of %d runs (%s), peak RSS %.1f MiB\n", it, runs, iruns, irss / 1024
+    printf "list:          median %.3f s of %d runs (%s), peak RSS %.1f MiB\n", lt, runs, lruns, lrss / 1024
+    printf "list/inflate:  %.2fx  (target at most 2x: %s)\n", ratio, ratio <= 2 ? "met" : "missed"
+    printf "RSS/ABC:       %.2fx  (target under 3x: %s)\n", rss_ratio, rss_ratio < 3 ? "met" : "missed"
+}'
