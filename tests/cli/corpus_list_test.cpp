@@ -93,7 +93,7 @@ std::vector<fs::path> swfFilesIn(const fs::path& folder) {
     return files;
 }
 
-TEST(CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
+TEST(cli_CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
     std::vector<fs::path> files = swfFilesIn(kCorpus / "third-party");
     for (const fs::path& file : swfFilesIn(kCorpus / "generated")) {
         // Its names are replaced by generated ones: checked on its own below.
@@ -112,7 +112,7 @@ TEST(CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
     }
 }
 
-TEST(CorpusList, UnreadableNamesAreReplacedByGeneratedOnes) {
+TEST(cli_CorpusList, UnreadableNamesAreReplacedByGeneratedOnes) {
     fs::path file = kCorpus / "generated" / "obfuscated.swf";
     if (!fs::exists(file)) {
         GTEST_SKIP() << "no corpus at " << kCorpus;
@@ -145,7 +145,7 @@ TEST(CorpusList, UnreadableNamesAreReplacedByGeneratedOnes) {
     EXPECT_EQ(actual, wanted);
 }
 
-TEST(CorpusList, DamagedFilesEndCleanly) {
+TEST(cli_CorpusList, DamagedFilesEndCleanly) {
     std::vector<fs::path> files = swfFilesIn(kCorpus / "generated" / "damaged");
     if (files.empty()) {
         GTEST_SKIP() << "no corpus at " << kCorpus;

@@ -25,7 +25,7 @@ Bytes sampleSwf() {
                    Compression::Zlib);
 }
 
-TEST(ListCommand, PrintsTheTreeIndentedTwoSpacesALevel) {
+TEST(cli_ListCommand, PrintsTheTreeIndentedTwoSpacesALevel) {
     TempDir dir;
     std::string path = dir.write("sample.swf", sampleSwf());
     CommandResult result = cli("list " + shellQuote(path));
@@ -45,7 +45,7 @@ TEST(ListCommand, PrintsTheTreeIndentedTwoSpacesALevel) {
     EXPECT_EQ(result.errorText, "\tTag index: 0, DefineButton, length: 20\n");
 }
 
-TEST(ListCommand, PrintsTheTreeAsJson) {
+TEST(cli_ListCommand, PrintsTheTreeAsJson) {
     TempDir dir;
     AbcWriter abc;
     abc.addSimpleClass("a.b", "C");
@@ -70,7 +70,7 @@ struct FailureCase {
     std::string messagePart;
 };
 
-TEST(ListCommand, UnreadableAndForeignFilesFailWithOneLine) {
+TEST(cli_ListCommand, UnreadableAndForeignFilesFailWithOneLine) {
     const FailureCase cases[] = {
         {"missing file", {}, false, "cannot open "},
         {"empty file", {}, true, "not a SWF file: only 0 byte(s)"},
@@ -91,7 +91,7 @@ TEST(ListCommand, UnreadableAndForeignFilesFailWithOneLine) {
     }
 }
 
-TEST(ListCommand, HelpAndUsageErrors) {
+TEST(cli_ListCommand, HelpAndUsageErrors) {
     CommandResult help = cli("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("list [--json] FILE.swf"), std::string::npos);

@@ -25,7 +25,7 @@ std::vector<std::string> treeLines(SwfDocument& document) {
     return lines;
 }
 
-TEST(ClassTree, PackagesComeBeforeClassesEachInOrder) {
+TEST(export_ClassTree, PackagesComeBeforeClassesEachInOrder) {
     AbcWriter abc;
     abc.addSimpleClass("a.b", "Zeta");
     abc.addSimpleClass("a.b", "Alpha");
@@ -44,7 +44,7 @@ TEST(ClassTree, PackagesComeBeforeClassesEachInOrder) {
                                     }));
 }
 
-TEST(ClassTree, QualifiedNamesJoinPackageAndName) {
+TEST(export_ClassTree, QualifiedNamesJoinPackageAndName) {
     AbcWriter abc;
     abc.addSimpleClass("flash.display", "Sprite");
     abc.addSimpleClass("", "Main");
