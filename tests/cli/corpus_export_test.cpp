@@ -1,0 +1,124 @@
+// Exporting every class of the real and generated SWF files, as a user runs
+// it. Skips when the corpus is not beside the repository.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "export/class_tree.h"
+#include "export/save_class.h"
+#include "structure/text_bound.h"
+#include "support/temp_file.h"
+#include "swf/swf_document.h"
+
+namespace tolvask {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandResult;
+using testing::runCommand;
+using testing::shellQuote;
+using testing::TempDir;
+
+const fs::path kCorpus = TOLVASK_CORPUS_DIR;
+
+std::vector<fs::path> swfFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".swf") {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void collectFiles(const ClassTreeNode& node, std::set<std::string>& files) {
+    if (node.kind == ClassTreeNode::Kind::Class) {
+        files.insert(classFilePath(*node.classTrait));
+    }
+    for (const auto& child : node.children) {
+        collectFiles(*child, files);
+    }
+}
+
+// The files an export should write: one per listed class (classes of the same
+// name in several documents share one file).
+std::set<std::string> expectedFiles(const fs::path& swf) {
+    SwfDocument document(swf.string());
+    document.parse({[](const std::string&) {}});
+    std::set<std::string> files;
+    collectFiles(*buildClassTree(document), files);
+    return files;
+}
+
+std::set<std::string> writtenFiles(const fs::path& folder) {
+    std::set<std::string> files;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                files.insert(fs::relative(entry.path(), folder).string());
+            }
+        }
+    }
+    return files;
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+CommandResult exportAll(const fs::path& swf, const std::string& folder) {
+    return runCommand("timeout 300 " + shellQuote(TOLVASK_CLI_PATH) + " export " + shellQuote(swf.string()) +
+                      " -o " + shellQuote(folder));
+}
+
+TEST(cli_CorpusExport, EveryListedClassIsWrittenWhole) {
+    std::vector<fs::path> files = swfFilesIn(kCorpus / "third-party");
+    for (const fs::path& file : swfFilesIn(kCorpus / "generated")) {
+        if (file.filename() != "basics-zws.swf") {  // not a SWF file that is read
+            files.push_back(file);
+        }
+    }
+    if (files.empty()) {
+        GTEST_SKIP() << "no corpus at " << kCorpus;
+    }
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        TempDir out;
+        CommandResult result = exportAll(file, out.path());
+        EXPECT_EQ(result.status, 0) << result.errorText;
+        std::set<std::string> written = writtenFiles(out.path());
+        EXPECT_EQ(written, expectedFiles(file));
+        for (const std::string& name : written) {
+            std::string text = contentOf(fs::path(out.path()) / name);
+            EXPECT_FALSE(text.empty()) << name;
+            EXPECT_EQ(text.find(kTextCutMarker), std::string::npos) << name;
+            EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+        }
+    }
+}
+
+TEST(cli_CorpusExport, DamagedFilesFinish) {
+    std::vector<fs::path> files = swfFilesIn(kCorpus / "generated" / "damaged");
+    if (files.empty()) {
+        GTEST_SKIP() << "no corpus at " << kCorpus;
+    }
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        TempDir out;
+        CommandResult result = exportAll(file, out.path());
+        EXPECT_TRUE(result.status == 0 || result.status == 1) << "status " << result.status;
+        if (result.status == 1) {
+            EXPECT_NE(result.errorText.find("not a SWF file"), std::string::npos) << result.errorText;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tolvask
