@@ -119,7 +119,8 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     if (runtimeName) {
         target = object->text + "[" + runtimeName->text + "]";
     } else if (!object->text.empty()) {
-        target = object->text + "." + name.nameText;
+        // An object literal at the start of a statement would read as a block.
+        target = (object->text[0] == '{' ? "(" + object->text + ")" : object->text) + "." + name.nameText;
     } else {
         target = name.nameText;
     }
