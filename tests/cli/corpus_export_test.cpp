@@ -10,6 +10,7 @@
 #include "export/class_tree.h"
 #include "export/save_class.h"
 #include "structure/text_bound.h"
+#include "support/corpus.h"
 #include "support/temp_file.h"
 #include "swf/swf_document.h"
 
@@ -17,25 +18,13 @@ namespace tolvask {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::swfFilesIn;
 using testing::CommandResult;
 using testing::runCommand;
 using testing::shellQuote;
 using testing::TempDir;
 
 const fs::path kCorpus = TOLVASK_CORPUS_DIR;
-
-std::vector<fs::path> swfFilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".swf") {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void collectFiles(const ClassTreeNode& node, std::set<std::string>& files) {
     if (node.kind == ClassTreeNode::Kind::Class) {

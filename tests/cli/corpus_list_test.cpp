@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "export/class_tree.h"
+#include "support/corpus.h"
 #include "support/temp_file.h"
 #include "swf/swf_document.h"
 
@@ -17,6 +18,7 @@ namespace tolvask {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::swfFilesIn;
 using ClassesByDocument = std::map<std::string, std::vector<std::string>>;
 
 const fs::path kCorpus = TOLVASK_CORPUS_DIR;
@@ -78,19 +80,6 @@ ClassesByDocument listClasses(const fs::path& swf) {
         std::sort(names.begin(), names.end());
     }
     return classes;
-}
-
-std::vector<fs::path> swfFilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".swf") {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 TEST(cli_CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
