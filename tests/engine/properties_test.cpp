@@ -1,0 +1,272 @@
+// Finding, reading, writing and deleting properties, super access, XML
+// descendants, scopes, activation slots and the static initializer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/handlers.h"
+#include "engine_harness.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+class engine_Properties : public ::testing::Test {
+protected:
+    EngineHarness h;
+    std::uint32_t trace = h.name("trace");
+    std::uint32_t x = h.name("x");
+    std::uint32_t late = h.runtimeName();
+    MethodShape twoParameters = [] {
+        MethodShape shape;
+        shape.method.paramTypes = {0, 0};
+        return shape;
+    }();
+
+    struct Row {
+        const char* what;
+        Code code;
+        Lines expected;
+    };
+    void check(const std::vector<Row>& rows, const MethodShape& shape, const RunOptions& options = {}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            EXPECT_EQ(h.run(row.code, shape, options), row.expected);
+        }
+    }
+};
+
+TEST_F(engine_Properties, ReadingAProperty) {
+    check(
+        {
+            {"through findpropstrict the receiver is this", Code().findpropstrict(x).getproperty(x).returnvalue(),
+             {"return this.x;"}},
+            {"of a value", Code().getlocal1().getproperty(x).returnvalue(), {"return param1.x;"}},
+            {"a name read from itself", Code().getlex(x).getproperty(x).returnvalue(), {"return x;"}},
+            {"through findproperty", Code().findproperty(x).getproperty(x).returnvalue(), {"return x;"}},
+            {"of a compound value", Code().getlocal1().getlocal2().add().getproperty(x).returnvalue(),
+             {"return (param1 + param2).x;"}},
+            {"with a runtime name the name is ignored",
+             Code().getlocal1().getlocal2().getproperty(late).returnvalue(), {"return param1[param2];"}},
+            {"of an XMLList is an attribute", Code().getlocal1().coerce(h.xmlListType).getproperty(x).returnvalue(),
+             {"return param1.@x;"}},
+            {"of an XML is an attribute", Code().getlocal1().coerce(h.xmlType).getproperty(x).returnvalue(),
+             {"return param1.@x;"}},
+            {"a chain", Code().getlocal1().getproperty(h.name("a")).getproperty(h.name("b")).returnvalue(),
+             {"return param1.a.b;"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, GetlexIsTheNameTypedByItself) {
+    std::uint32_t timer = h.qname("flash.utils", "Timer");
+    Code code;
+    code.getlex(timer).setlocal1();
+    EXPECT_EQ(h.run(code), (Lines{"var _loc_1:Timer = Timer;"}));
+}
+
+TEST_F(engine_Properties, ResolvedNamesRecordTheirNamespaceForTheImports) {
+    std::uint32_t timer = h.qname("flash.utils", "Timer");
+    std::uint32_t sprite = h.qname("flash.display", "Sprite");
+    Code code;
+    code.getlex(timer).pop().findpropstrict(sprite).constructprop(sprite, 0).pop();
+    h.run(code);
+    std::uint32_t utils = h.abc.addString("flash.utils");
+    std::uint32_t display = h.abc.addString("flash.display");
+    EXPECT_EQ(h.context().importSet.count(utils), 1u);
+    EXPECT_EQ(h.context().importSet.count(display), 1u);
+}
+
+TEST_F(engine_Properties, WritingAProperty) {
+    std::uint32_t count = h.name("count");
+    check(
+        {
+            {"through findproperty", Code().findproperty(x).getlocal1().setproperty(x), {"x = param1;"}},
+            {"through findpropstrict", Code().findpropstrict(x).pushbyte(1).setproperty(x), {"this.x = 1;"}},
+            {"of a value", Code().getlocal1().pushbyte(1).setproperty(x), {"param1.x = 1;"}},
+            {"initproperty", Code().getlocal0().pushbyte(1).initproperty(count), {"this.count = 1;"}},
+            {"with a runtime name", Code().getlocal1().getlocal2().pushbyte(1).setproperty(late),
+             {"param1[param2] = 1;"}},
+            {"a compound value", Code().findproperty(x).getlocal1().getlocal2().multiply().setproperty(x),
+             {"x = param1 * param2;"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, SuperAccess) {
+    check(
+        {
+            {"getsuper", Code().getlocal0().getsuper(x).returnvalue(), {"return super.x;"}},
+            {"getsuper with a runtime name", Code().getlocal0().getlocal1().getsuper(late).returnvalue(),
+             {"return super[param1];"}},
+            {"setsuper", Code().getlocal0().getlocal1().setsuper(x), {"super.x = param1;"}},
+            {"setsuper with a runtime name", Code().getlocal0().getlocal1().getlocal2().setsuper(late),
+             {"super[param1] = param2;"}},
+            {"getsuper is typed by the name", Code().getlocal0().getsuper(h.intType).setlocal3(),
+             {"var _loc_3:int = super.int;"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, DescendantsAreACallWithTheNameQuoted) {
+    std::uint32_t item = h.name("item");
+    check(
+        {
+            {"by name", Code().getlocal1().getdescendants(item).setlocal3(),
+             {"var _loc_3:XMLList = param1.descendants(\"item\");"}},
+            {"with a runtime name", Code().getlocal1().getlocal2().getdescendants(late).returnvalue(),
+             {"return param1.descendants(param2);"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, DeletingAProperty) {
+    check(
+        {
+            {"discarded", Code().getlocal1().deleteproperty(x).pop(), {"delete param1.x;"}},
+            {"with a runtime name", Code().getlocal1().getlocal2().deleteproperty(late).pop(),
+             {"delete param1[param2];"}},
+            {"kept", Code().getlocal1().deleteproperty(x).setlocal3(), {"var _loc_3:Boolean = delete param1.x;"}},
+            {"of a compound object", Code().getlocal1().getlocal2().add().deleteproperty(x).pop(),
+             {"delete (param1 + param2).x;"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, WithBlocks) {
+    check(
+        {
+            {"pushwith and popscope",
+             Code().getlocal1().pushwith().findpropstrict(trace).callpropvoid(trace, 0).popscope().getlocal2().pop(),
+             {"with(param1)", "{", "\ttrace();", "}"}},
+            {"nested", Code().getlocal1().pushwith().getlocal2().pushwith().popscope().popscope(),
+             {"with(param1)", "{", "\twith(param2)", "\t{", "\t}", "}"}},
+            {"popscope without a with", Code().getlocal1().pushscope().popscope().popscope(), {}},
+            {"a with left open", Code().getlocal1().pushwith(), {"with(param1)", "{", "}"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, ScopeObjects) {
+    check(
+        {
+            {"the global scope is the first scope", Code().getlocal0().pushscope().getlocal1().pushscope()
+                                                        .getglobalscope().getproperty(x).returnvalue(),
+             {"return this.x;"}},
+            {"a scope object by index", Code().getlocal0().pushscope().getlocal1().pushwith().getscopeobject(1)
+                                            .getproperty(x).returnvalue(),
+             {"with(param1)", "{", "\treturn param1.x;", "}"}},
+            {"no global scope", Code().getglobalscope().getproperty(x).returnvalue(), {"return x;"}},
+            {"an index beyond the scopes", Code().getlocal0().pushscope().getscopeobject(1).getproperty(x)
+                                               .returnvalue(),
+             {"return x;"}},
+            {"popscope keeps the scope list", Code().getlocal1().pushscope().popscope().getscopeobject(0)
+                                                  .getproperty(x).returnvalue(),
+             {"return param1.x;"}},
+        },
+        twoParameters);
+}
+
+TEST_F(engine_Properties, ActivationSlots) {
+    std::uint32_t count = h.name("count");
+    std::uint32_t label = h.name("label");
+    MethodShape shape;
+    shape.traits = {slotTrait(count, 1, h.intType), slotTrait(label, 2, h.stringType)};
+    auto activation = [] { return Code().newactivation().dup().setlocal1().pushscope(); };
+    check(
+        {
+            {"the first store declares, the next assigns",
+             activation().getscopeobject(0).pushbyte(5).setslot(1).getscopeobject(0).pushbyte(6).setslot(1),
+             {"var count:int = 5;", "count = 6;"}},
+            {"the declared type is the value's",
+             activation().getscopeobject(0).pushstring(h.string("s")).setslot(2),
+             {"var label:String = \"s\";"}},
+            {"reading a slot", activation().getscopeobject(0).getslot(1).returnvalue(), {"return count;"}},
+            {"reading an unknown slot", activation().getscopeobject(0).getslot(9).returnvalue(), {"return ;"}},
+            {"writing an unknown slot", activation().getscopeobject(0).pushbyte(1).setslot(9), {}},
+            {"a slot read is typed by the trait", activation().getscopeobject(0).getslot(1).setlocal2(),
+             {"var _loc_2:int = count;"}},
+        },
+        shape);
+    // The declaration is remembered by the trait.
+    h.run(activation().getscopeobject(0).pushbyte(5).setslot(2), shape);
+    EXPECT_TRUE(AbcFile::findSlotTrait(*h.abcFile().findMethodBody(h.abcFile().methods.size() - 1), 2)->declared);
+}
+
+TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
+    std::uint32_t count = h.name("count");
+    std::uint32_t limit = h.name("LIMIT");
+    std::uint32_t other = h.name("other");
+    h.classTraits = {slotTrait(count, 1, h.intType), TraitSpec{limit, 6, 2, h.intType, 0, 0, {}}};
+    Code code;
+    code.getlocal0().pushscope()
+        .findproperty(count).pushbyte(5).initproperty(count)
+        .findproperty(limit).pushstring(h.string("max")).setproperty(limit)
+        .findproperty(other).pushbyte(1).setproperty(other)
+        .pushbyte(0).returnvalue();
+    RunOptions options;
+    options.isStatic = true;
+    options.isInitializer = true;
+    EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
+    ASSERT_NE(h.classSlot(count), nullptr);
+    EXPECT_EQ(h.classSlot(count)->valueText, "5");
+    ASSERT_NE(h.classSlot(limit), nullptr);
+    EXPECT_EQ(h.classSlot(limit)->valueText, "\"max\"");
+
+    // Without the class side at hand the stores are dropped all the same.
+    options.withClassInfo = false;
+    EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
+    EXPECT_EQ(h.classSlot(count)->valueText, "");
+
+    // An instance constructor and a static method print their stores.
+    EXPECT_EQ(h.run(code, {}, RunOptions{.isStatic = false, .isInitializer = true}),
+              (Lines{"count = 5;", "LIMIT = \"max\";", "other = 1;", "return 0;"}));
+    EXPECT_EQ(h.run(code, {}, RunOptions{.isStatic = true, .isInitializer = false}),
+              (Lines{"count = 5;", "LIMIT = \"max\";", "other = 1;", "return 0;"}));
+}
+
+TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontButAStaticValueDoesNot) {
+    std::uint32_t x = 0;
+    BodyBench bench([&](EngineHarness& harness) {
+        x = harness.name("x");
+        harness.classTraits = {slotTrait(x, 1)};
+    });
+    BodyState& state = bench.state();
+    state.conditionPrefix = "b || ";
+    bench.push("");
+    bench.push("c");
+    bench.apply(handlers::setProperty, 0x61, x);
+    EXPECT_EQ(bench.lines(), (Lines{"x = b || c;"}));
+    EXPECT_EQ(state.conditionPrefix, "");
+
+    state.isStatic = true;
+    state.isInitializer = true;
+    state.conditionPrefix = "b || ";
+    bench.push("");
+    bench.push("c");
+    bench.apply(handlers::setProperty, 0x68, x);
+    EXPECT_EQ(bench.lines(), (Lines{"x = b || c;"}));
+    EXPECT_EQ(state.conditionPrefix, "");
+    EXPECT_EQ(bench.harness.classSlot(x)->valueText, "c");
+}
+
+// A member of a compound receiver needs the receiver in parentheses, as a
+// read of the same member already has.
+TEST_F(engine_Properties, DISABLED_ACompoundReceiverIsParenthesisedInEveryMemberForm) {
+    check(
+        {
+            {"store", Code().getlocal1().getlex(h.name("Foo")).astypelate().pushbyte(1).setproperty(x),
+             {"(param1 as Foo).x = 1;"}},
+            {"runtime read", Code().getlocal1().getlocal2().add().getlocal2().getproperty(late).returnvalue(),
+             {"return (param1 + param2)[param2];"}},
+            {"descendants", Code().getlocal1().getlocal2().add().getdescendants(x).returnvalue(),
+             {"return (param1 + param2).descendants(\"x\");"}},
+        },
+        twoParameters);
+}
+
+}  // namespace
+}  // namespace tolvask
