@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "abc/code_arena.h"
 #include "abc/constant_pool.h"
 #include "abc/records.h"
 #include "abc/traits.h"
@@ -56,6 +57,7 @@ public:
     std::vector<ClassInfo> classes;
     std::vector<ScriptInfo> scripts;
     std::vector<MethodBodyInfo> methodBodies;
+    CodeArena codeArena;  // the code of every body
 
     // Generated names that replace unreadable ones, by string index: one table
     // for names, one for namespace names. Every rendering of a name consults

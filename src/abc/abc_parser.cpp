@@ -67,10 +67,11 @@ void readConstantPool(AbcReader& reader, AbcFile& abc) {
             reader.readU30(m.nsSet);
             break;
         case MultinameKind::TypeName: {
-            reader.readU30(m.typeName.base);
+            m.typeName = std::make_unique<TypeNameInfo>();
+            reader.readU30(m.typeName->base);
             std::uint32_t count;
             reader.readU30(count);
-            readU30List(reader, m.typeName.params, count);
+            readU30List(reader, m.typeName->params, count);
             break;
         }
         default:
@@ -130,8 +131,14 @@ void readMethodBody(AbcReader& reader, AbcFile& abc, MethodBodyInfo& body) {
     reader.readU30(body.init_scope_depth);
     reader.readU30(body.max_scope_depth);
     reader.readU30(body.code_length);
-    if (body.code_length != 0) {
-        reader.readBytes(body.code, body.code_length);
+    if (body.code_length != 0 && body.code_length <= CodeArena::kBlockSize) {
+        std::span<std::uint8_t> room = abc.codeArena.allocate(body.code_length);
+        body.code = room.first(reader.readInto(room.data(), room.size()));
+    } else if (body.code_length != 0) {
+        // A claim this large may be damage: memory follows the bytes that arrive.
+        std::vector<std::uint8_t> bytes;
+        reader.readBytes(bytes, body.code_length);
+        body.code = abc.codeArena.adopt(std::move(bytes));
     }
     std::uint32_t count;
     reader.readU30(count);

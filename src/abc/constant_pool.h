@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct MultinameInfo {
     std::uint32_t ns = 0;     // namespace index
     std::uint32_t name = 0;   // string index
     std::uint32_t nsSet = 0;  // namespace-set index
-    TypeNameInfo typeName;
+    std::unique_ptr<TypeNameInfo> typeName;  // TypeName only: few entries have one
 };
 
 // Constant kinds of optional parameter defaults and slot values.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "abc/traits.h"
@@ -85,8 +86,9 @@ struct MethodBodyInfo {
     std::uint32_t max_scope_depth = 0;
     std::uint32_t code_length = 0;  // as stored in the file
     // The bytes of the body that arrived: `code_length` of them in a sound
-    // file, fewer when the stream ended inside the body.
-    std::vector<std::uint8_t> code;
+    // file, fewer when the stream ended inside the body. They live in the
+    // file's code arena.
+    std::span<const std::uint8_t> code;
     std::vector<ExceptionInfo> exception;
     TraitList traits;  // the activation object's slots
 };

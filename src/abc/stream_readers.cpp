@@ -110,6 +110,8 @@ std::uint64_t AbcReader::readBytes(std::vector<std::uint8_t>& out, std::uint64_t
     return total;
 }
 
+std::uint64_t AbcReader::readInto(std::uint8_t* out, std::uint64_t count) { return readRaw(out, count); }
+
 std::uint64_t AbcReader::readString(std::string& value) {
     value.clear();
     std::uint32_t length;

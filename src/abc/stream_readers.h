@@ -26,6 +26,8 @@ public:
     std::uint64_t readString(std::string& value);
     // Up to `count` bytes appended to `out`; memory grows only with what arrives.
     std::uint64_t readBytes(std::vector<std::uint8_t>& out, std::uint64_t count);
+    // Up to `count` bytes into `out`, which has room for them.
+    std::uint64_t readInto(std::uint8_t* out, std::uint64_t count);
 
     bool exhausted() const { return ended_ || remaining_ == 0; }
     std::uint64_t remaining() const { return remaining_; }

@@ -81,7 +81,7 @@ std::string unrecognisedLine(std::uint8_t opcode) {
 }
 
 void runInstructions(BodyState& state) {
-    const std::vector<std::uint8_t>& code = state.body.code;
+    std::span<const std::uint8_t> code = state.body.code;
     const std::uint64_t budget = kInstructionsPerCodeByte * code.size() + 64;
     std::uint64_t decoded = 0;
     std::uint32_t offset = 0;

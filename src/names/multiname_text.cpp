@@ -65,7 +65,10 @@ MultinameText render(AbcFile& abc, std::uint32_t index, int depth, int& partsLef
         renderFirstOfSet(abc, m->nsSet, out);
         break;
     case MultinameKind::TypeName: {
-        const TypeNameInfo& typeName = m->typeName;
+        if (!m->typeName) {
+            break;
+        }
+        const TypeNameInfo& typeName = *m->typeName;
         auto part = [&](std::uint32_t partIndex) {
             MultinameText inner;
             if (depth >= kMaxTypeNameDepth || partsLeft <= 0) {
@@ -78,7 +81,8 @@ MultinameText render(AbcFile& abc, std::uint32_t index, int depth, int& partsLef
             out.namespaceKind = inner.namespaceKind;
             return inner.nameText;
         };
-        out.nameText = part(typeName.base) + ".<";
+        out.nameText = part(typeName.base);
+        out.nameText += ".<";
         for (std::size_t i = 0; i < typeName.params.size() && partsLeft > 0; ++i) {
             if (i > 0) {
                 out.nameText += ", ";

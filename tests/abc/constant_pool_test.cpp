@@ -147,8 +147,8 @@ TEST(abc_ConstantPool, EveryMultinameKindReadsItsOwnPayload) {
     EXPECT_EQ(m[rtqL].kind, MultinameKind::RTQNameL);
     EXPECT_EQ(m[rtqLA].kind, MultinameKind::RTQNameLA);
     EXPECT_EQ(m[typeName].kind, MultinameKind::TypeName);
-    EXPECT_EQ(m[typeName].typeName.base, 1u);
-    EXPECT_EQ(m[typeName].typeName.params, (Indices{3, 0, 70000}));
+    EXPECT_EQ(m[typeName].typeName->base, 1u);
+    EXPECT_EQ(m[typeName].typeName->params, (Indices{3, 0, 70000}));
     EXPECT_EQ(m[last].kind, MultinameKind::QName);
     EXPECT_EQ(m[last].ns, 13u);
     EXPECT_EQ(m[last].name, 14u);
@@ -167,13 +167,13 @@ TEST(abc_ConstantPool, QNameTypeNameAndRtqNameL) {
     EXPECT_EQ(m[1].ns, 1u);
     EXPECT_EQ(m[1].name, 2u);
     EXPECT_EQ(m[2].kind, 0x1D);
-    EXPECT_EQ(m[2].typeName.base, 1u);
-    EXPECT_EQ(m[2].typeName.params, Indices{3});
+    EXPECT_EQ(m[2].typeName->base, 1u);
+    EXPECT_EQ(m[2].typeName->params, Indices{3});
     EXPECT_EQ(m[3].kind, 0x11);
     EXPECT_EQ(m[3].ns, 0u);
     EXPECT_EQ(m[3].name, 0u);
     EXPECT_EQ(m[3].nsSet, 0u);
-    EXPECT_TRUE(m[3].typeName.params.empty());
+    EXPECT_EQ(m[3].typeName, nullptr);
 }
 
 TEST(abc_ConstantPool, AnUnknownMultinameKindTakesOnlyItsKindByte) {

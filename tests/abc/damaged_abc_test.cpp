@@ -65,7 +65,7 @@ std::vector<HugeCountCase> hugeCountCases() {
                      [](const AbcFile& a) { return a.nsSets.at(1).size(); }});
     cases.push_back({"typeNameParams",
                      zerosThen(6).u30(2).u8(MultinameKind::TypeName).u30(1).u30(kHuge).raw(kTail).take(),
-                     [](const AbcFile& a) { return a.multinames.at(1).typeName.params.size(); }});
+                     [](const AbcFile& a) { return a.multinames.at(1).typeName ? a.multinames.at(1).typeName->params.size() : 0; }});
     cases.push_back({"methodParams", zerosThen(7).u30(1).u30(kHuge).u30(0).raw(kTail).take(),
                      [](const AbcFile& a) { return a.methods.at(0).param_type.size(); }});
     cases.push_back({"options",
@@ -132,7 +132,7 @@ TEST(abc_CutBlock, ABodyCutInsideItsCodeKeepsTheBytesThatArrived) {
         ASSERT_EQ(parsed.abc->methodBodies.size(), 1u);
         const MethodBodyInfo& body = parsed.abc->methodBodies[0];
         EXPECT_EQ(body.code_length, 10u);
-        EXPECT_EQ(body.code, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+        EXPECT_EQ(codeOf(body), (std::vector<std::uint8_t>{1, 2, 3, 4}));
         EXPECT_TRUE(body.exception.empty());
         EXPECT_TRUE(body.traits.empty());
         EXPECT_EQ(parsed.consumed, cut.size());
@@ -145,7 +145,7 @@ TEST(abc_CutBlock, AHugeCodeLengthTakesOnlyWhatIsThere) {
     ParsedAbc parsed = parseAbc(block);
     ASSERT_EQ(parsed.abc->methodBodies.size(), 1u);
     EXPECT_EQ(parsed.abc->methodBodies[0].code_length, 0x0FFFFFFFu);
-    EXPECT_EQ(parsed.abc->methodBodies[0].code, (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(codeOf(parsed.abc->methodBodies[0]), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
 }
 
 TEST(abc_CutBlock, AHalfReadRecordStaysInItsList) {
@@ -217,7 +217,7 @@ TEST(abc_DamagedTag, ABodyLongerThanItsTagLeavesTheNextTagAlone) {
     const auto& files = document->swfFile->abcFiles;
     ASSERT_EQ(files.size(), 2u);
     ASSERT_EQ(files[0]->methodBodies.size(), 1u);
-    EXPECT_EQ(files[0]->methodBodies[0].code, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(codeOf(files[0]->methodBodies[0]), (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(files[1]->tagName, "good");
     EXPECT_EQ(files[1]->instances.size(), 1u);
 }

@@ -137,17 +137,17 @@ TEST(abc_FindMethodBody, FirstBodyOfTheMethodOrNull) {
     ParsedAbc parsed = parseAbc(w.build());
     const AbcFile& abc = *parsed.abc;
 
-    auto codeOf = [&](std::uint32_t method) -> int {
+    auto firstByte = [&](std::uint32_t method) -> int {
         const MethodBodyInfo* body = abc.findMethodBody(method);
-        return body ? body->code.at(0) : -1;
+        return body && !body->code.empty() ? body->code[0] : -1;
     };
-    EXPECT_EQ(codeOf(2), 0x01);
-    EXPECT_EQ(codeOf(0), 0x02);
-    EXPECT_EQ(codeOf(1), -1);  // an interface or native method
-    EXPECT_EQ(codeOf(3), -1);
-    EXPECT_EQ(codeOf(9), 0x04);
-    EXPECT_EQ(codeOf(10), -1);
-    EXPECT_EQ(codeOf(0xFFFFFFFFu), -1);
+    EXPECT_EQ(firstByte(2), 0x01);
+    EXPECT_EQ(firstByte(0), 0x02);
+    EXPECT_EQ(firstByte(1), -1);  // an interface or native method
+    EXPECT_EQ(firstByte(3), -1);
+    EXPECT_EQ(firstByte(9), 0x04);
+    EXPECT_EQ(firstByte(10), -1);
+    EXPECT_EQ(firstByte(0xFFFFFFFFu), -1);
     EXPECT_EQ(abc.findMethodBody(2), &abc.methodBodies[0]);
 }
 

@@ -62,6 +62,9 @@ inline ParsedAbc parseAbc(const Bytes& bytes, std::optional<std::uint64_t> limit
 }
 
 // The version bytes every hand-made block starts with (minor 16, major 46).
+// A body's code as a vector, for comparisons.
+inline std::vector<std::uint8_t> codeOf(const MethodBodyInfo& body) { return {body.code.begin(), body.code.end()}; }
+
 inline ByteWriter abcVersion() {
     ByteWriter w;
     w.u16(16).u16(46);

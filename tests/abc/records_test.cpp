@@ -199,7 +199,7 @@ TEST(abc_MethodBodies, FieldsCodeExceptionsAndTraits) {
     EXPECT_EQ(b.init_scope_depth, 5u);
     EXPECT_EQ(b.max_scope_depth, 6u);
     EXPECT_EQ(b.code_length, 3u);
-    EXPECT_EQ(b.code, (std::vector<std::uint8_t>{0xD0, 0x30, 0x47}));
+    EXPECT_EQ(codeOf(b), (std::vector<std::uint8_t>{0xD0, 0x30, 0x47}));
     ASSERT_EQ(b.exception.size(), 2u);
     EXPECT_EQ(b.exception[0].from, 1u);
     EXPECT_EQ(b.exception[0].to, 2u);
@@ -214,7 +214,7 @@ TEST(abc_MethodBodies, FieldsCodeExceptionsAndTraits) {
     EXPECT_EQ(b.traits[0]->name, 10u);
 
     EXPECT_EQ(parsed.abc->methodBodies[1].method, 7u);
-    EXPECT_EQ(parsed.abc->methodBodies[1].code, (std::vector<std::uint8_t>{0x47}));
+    EXPECT_EQ(codeOf(parsed.abc->methodBodies[1]), (std::vector<std::uint8_t>{0x47}));
 }
 
 TEST(abc_MethodBodies, EmptyCodeStillReadsExceptionsAndTraits) {
