@@ -32,6 +32,10 @@ bool BodyState::catchBlockOpen() const {
     return false;
 }
 
-void BodyState::emit(std::string text) { context.currentLines->appendLine(statementIndent(), std::move(text)); }
+void BodyState::emit(std::string text) {
+    // Its parts are bounded already; what is printed still counts for the body.
+    context.itemPool.countPrinted(text.size());
+    context.currentLines->appendLine(statementIndent(), std::move(text));
+}
 
 }  // namespace tolvask

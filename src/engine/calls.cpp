@@ -2,6 +2,8 @@
 #include "abc/abc_file.h"
 #include "engine/handlers.h"
 #include "names/multiname_text.h"
+#include "names/obfuscated_names.h"
+#include "structure/text_bound.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 
@@ -12,6 +14,22 @@ namespace {
 // receiver is the implicit "this" or names the member itself.
 bool showsReceiver(const ExprItem& receiver, const std::string& name) {
     return !receiver.text.empty() && receiver.text != name && receiver.text != "this";
+}
+
+// What is called: receiver[name] with a run-time name, receiver.name, or the
+// name alone when the receiver is implicit.
+std::string callText(const ExprItem& receiver, const ExprItem* runtimeName, const std::string& name) {
+    if (runtimeName) {
+        return receiverText(receiver.text) + "[" + runtimeName->text + "]";
+    }
+    if (showsReceiver(receiver, name)) {
+        return receiverText(receiver.text) + "." + name;
+    }
+    return name;
+}
+
+std::string superMember(const ExprItem* runtimeName, const std::string& name) {
+    return runtimeName ? "super[" + runtimeName->text + "]" : "super." + name;
 }
 
 ExprItem* pushWithEffect(BodyState& state, std::uint32_t type, std::string text) {
@@ -48,31 +66,24 @@ void callProperty(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
-    std::string text;
-    if (runtimeName) {
-        text = receiver->text + "[" + runtimeName->text + "]" + arguments;
-    } else if (showsReceiver(*receiver, name.nameText)) {
-        text = formatOne("%s.", *receiver) + name.nameText + arguments;
-    } else {
-        text = name.nameText + arguments;
-    }
-    state.push(state.make(instruction.index, std::move(text)));
+    state.push(state.make(instruction.index, callText(*receiver, runtimeName, name.nameText) + arguments));
 }
 
 void callSuper(BodyState& state, const Instruction& instruction) {
     std::string arguments = argumentList(state, instruction.second, true);
     ResolvedName name = state.context.resolveName(instruction.index);
-    popRuntimeName(state, name.kind);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
     state.pop();
-    state.push(state.make(instruction.index, "super." + name.nameText + arguments));
+    state.push(state.make(instruction.index, superMember(runtimeName, name.nameText) + arguments));
 }
 
 void constructProp(BodyState& state, const Instruction& instruction) {
     std::string arguments = argumentList(state, instruction.second, true);
     ResolvedName name = state.context.resolveName(instruction.index);
-    popRuntimeName(state, name.kind);
-    state.pop();
-    pushWithEffect(state, instruction.index, "new " + name.nameText + arguments);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    ExprItem* receiver = state.pop();
+    std::string constructor = runtimeName ? receiverText(receiver->text) + "[" + runtimeName->text + "]" : name.nameText;
+    pushWithEffect(state, instruction.index, "new " + constructor + arguments);
 }
 
 void callPropVoid(BodyState& state, const Instruction& instruction) {
@@ -80,21 +91,15 @@ void callPropVoid(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
-    if (runtimeName) {
-        state.emit(receiver->text + "[" + runtimeName->text + "]" + arguments + ";");
-    } else if (showsReceiver(*receiver, name.nameText)) {
-        state.emit(formatOne("%s.", *receiver) + name.nameText + arguments + ";");
-    } else {
-        state.emit(name.nameText + arguments + ";");
-    }
+    state.emit(callText(*receiver, runtimeName, name.nameText) + arguments + ";");
 }
 
 void callSuperVoid(BodyState& state, const Instruction& instruction) {
     std::string arguments = argumentList(state, instruction.second, true);
     ResolvedName name = state.context.resolveName(instruction.index);
-    popRuntimeName(state, name.kind);
+    ExprItem* runtimeName = popRuntimeName(state, name.kind);
     state.pop();
-    state.emit("super." + name.nameText + arguments + ";");
+    state.emit(superMember(runtimeName, name.nameText) + arguments + ";");
 }
 
 void constructSuper(BodyState& state, const Instruction& instruction) {
@@ -107,11 +112,13 @@ void newObject(BodyState& state, const Instruction& instruction) {
     std::size_t pairs = std::min<std::size_t>(instruction.index, state.exprStack.size() / 2);
     std::size_t first = state.exprStack.size() - 2 * pairs;
     std::string text = "{";
-    for (std::size_t i = 0; i < pairs; ++i) {
+    for (std::size_t i = 0; i < pairs && text.size() <= kMaxTextLength; ++i) {
         ExprItem* name = state.exprStack[first + 2 * i];
         ExprItem* value = state.exprStack[first + 2 * i + 1];
         std::string& key = name->text;
-        if (key.size() >= 2 && key.front() == '"' && key.back() == '"') {
+        // A key that is a name loses its quotes; any other stays a string.
+        if (key.size() >= 2 && key.front() == '"' && key.back() == '"' &&
+            isValidIdentifier(std::string_view(key).substr(1, key.size() - 2))) {
             key = key.substr(1, key.size() - 2);
         }
         if (i > 0) {

@@ -42,6 +42,11 @@ void setUpRegisters(BodyState& state) {
             state.registers[count + 1] = state.make(0, "arguments");
         }
     }
+    for (ExprItem* item : state.registers) {
+        if (item) {
+            item->isVariable = true;
+        }
+    }
 }
 
 // Blocks that end where decoding has arrived close, innermost first.
@@ -100,8 +105,8 @@ void runInstructions(BodyState& state) {
             stopDecoding(state, unrecognisedLine(opcode));
             return;
         }
-        if (state.context.itemPool.textBytes() > kMaxBodyTextBytes) {
-            stopDecoding(state, "// TODO: decoding stopped: the expressions of this body grew too large");
+        if (state.context.itemPool.bytesMade() > kMaxBodyTextBytes) {
+            stopDecoding(state, "// TODO: decoding stopped: the text of this body grew too large");
             return;
         }
         if ((isBranch(opcode) || opcode == 0x62 || (opcode >= 0xD0 && opcode <= 0xD3)) && state.keepPreviousOpcode) {

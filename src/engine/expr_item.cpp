@@ -32,6 +32,7 @@ ExprItem* ItemPool::clone(const ExprItem& source) {
 void ItemPool::release() {
     items_.clear();
     textBytes_ = 0;
+    printedBytes_ = 0;
 }
 
 }  // namespace tolvask

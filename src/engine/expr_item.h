@@ -17,20 +17,25 @@ struct ExprItem {
     bool isConstant = false;
     bool isJunk = false;     // part of a recognised obfuscation junk sequence
     bool hasEffect = false;  // a call or property read: printed as a statement when popped
+    bool isVariable = false;  // held by a register as its variable ("this", a parameter, a local)
     std::string text;        // the ActionScript text; a variable's name once stored in a register
 };
 
 // Owns every item made while a class's bodies are decompiled; items are shared
 // by plain pointer between the stack, the registers and the scope list, and
-// freed all together. It also counts the text bytes made, so that a hostile
-// body cannot exhaust memory.
+// freed all together. It also counts the bytes a body makes (items, their
+// texts and the lines printed), so that a hostile body cannot exhaust memory.
 class ItemPool {
 public:
     ExprItem* make(std::uint32_t type, std::string text);
     ExprItem* clone(const ExprItem& item);
     void release();
+    void countPrinted(std::size_t bytes) { printedBytes_ += bytes; }
 
+    // The bytes of the item texts made.
     std::size_t textBytes() const { return textBytes_; }
+    // Everything the body has made: items, their texts, the lines printed.
+    std::size_t bytesMade() const { return textBytes_ + printedBytes_ + items_.size() * sizeof(ExprItem); }
     std::size_t size() const { return items_.size(); }
 
 private:
@@ -38,9 +43,10 @@ private:
 
     std::vector<std::unique_ptr<ExprItem>> items_;
     std::size_t textBytes_ = 0;
+    std::size_t printedBytes_ = 0;
 };
 
-// The most text bytes one top-level body may make before decoding stops.
+// The most bytes one top-level body may make before decoding stops.
 inline constexpr std::size_t kMaxBodyTextBytes = std::size_t{64} << 20;
 
 }  // namespace tolvask

@@ -10,12 +10,12 @@ namespace {
 // "%s[%s]" with a run-time name, else "%s.%s" (or the name alone without an object).
 std::string memberText(const ExprItem& object, const ExprItem* runtimeName, const std::string& name) {
     if (runtimeName) {
-        return object.text + "[" + runtimeName->text + "]";
+        return receiverText(object.text) + "[" + runtimeName->text + "]";
     }
     if (object.text.empty()) {
         return name;
     }
-    return wrapOperand(object.text) + "." + name;
+    return receiverText(object.text) + "." + name;
 }
 
 TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
@@ -54,10 +54,10 @@ void getProperty(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     std::string text;
     if (runtimeName) {
-        text = object->text + "[" + runtimeName->text + "]";
+        text = memberText(*object, runtimeName, name.nameText);
     } else if (!object->text.empty() && object->text != name.nameText) {
         bool xml = object->type != 0 && (object->type == state.abc.xmlType || object->type == state.abc.xmlListType);
-        text = formatTwoTexts(xml ? "%s.@%s" : "%s.%s", object->text, name.nameText);
+        text = receiverText(object->text) + (xml ? ".@" : ".") + name.nameText;
     } else {
         text = name.nameText;
     }
@@ -89,7 +89,7 @@ void getDescendants(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     // The name is the element name searched for, so it is passed as a string.
     std::string argument = runtimeName ? runtimeName->text : "\"" + name.nameText + "\"";
-    state.push(state.makeTyped("XMLList", object->text + ".descendants(" + argument + ")"));
+    state.push(state.makeTyped("XMLList", receiverText(object->text) + ".descendants(" + argument + ")"));
 }
 
 void deleteProperty(BodyState& state, const Instruction& instruction) {
@@ -115,16 +115,7 @@ void setProperty(BodyState& state, const Instruction& instruction) {
         }
         return;
     }
-    std::string target;
-    if (runtimeName) {
-        target = object->text + "[" + runtimeName->text + "]";
-    } else if (!object->text.empty()) {
-        // An object literal at the start of a statement would read as a block.
-        target = (object->text[0] == '{' ? "(" + object->text + ")" : object->text) + "." + name.nameText;
-    } else {
-        target = name.nameText;
-    }
-    state.emit(target + " = " + valueText + ";");
+    state.emit(memberText(*object, runtimeName, name.nameText) + " = " + valueText + ";");
 }
 
 void pushScope(BodyState& state, const Instruction&) { state.context.scopeList.push_back(state.pop()); }

@@ -48,6 +48,7 @@ void getLocal(BodyState& state, const Instruction& instruction) {
     std::uint32_t index = registerOf(instruction, 0xD0);
     if (!state.registers[index]) {
         state.registers[index] = state.make(0, localName(index));
+        state.registers[index]->isVariable = true;
     }
     ExprItem* item = state.registers[index];
     state.push(item);
@@ -61,12 +62,23 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     ExprItem* value = state.pop();
     std::string name;
     bool declaration = false;
-    if (ExprItem* held = state.registers[index]) {
+    bool copiesThis = false;
+    ExprItem* held = state.registers[index];
+    if (held && held->text == "this" && index != 0) {
+        // A register that held a copy of "this" now gets a variable of its own.
+        held = nullptr;
+    }
+    if (held) {
         name = held->text;
     } else {
-        state.registers[index] = value;
-        name = value->text == "this" ? "this" : localName(index);
+        copiesThis = value->text == "this";
+        name = copiesThis ? "this" : localName(index);
         declaration = true;
+        // A copy of another variable gets an item of its own, so that naming
+        // the new variable leaves the old one's name alone.
+        ExprItem* variable = value->isVariable && !copiesThis ? state.context.itemPool.clone(*value) : value;
+        variable->isVariable = true;
+        state.registers[index] = variable;
     }
     if (isHiddenStore(state, *value, index)) {
         return;
@@ -78,13 +90,17 @@ void setLocal(BodyState& state, const Instruction& instruction) {
                     : fillTemplate("%s = %s;", {name, valueText});
     bool inCatch = state.innermost().kind == BlockKind::Catch;
     bool firstCatchStore = inCatch && !state.catchLocalStored;
-    if (value->text != "this" && !firstCatchStore) {
+    if (!copiesThis && !firstCatchStore) {
         state.emit(std::move(statement));
     }
     if (inCatch) {
         state.catchLocalStored = true;
     }
-    value->text = name;
+    if (value->isVariable) {
+        state.registers[index]->text = name;  // the value keeps the name of its own variable
+    } else {
+        value->text = name;
+    }
 }
 
 void kill(BodyState& state, const Instruction& instruction) {

@@ -4,6 +4,7 @@
 
 #include "abc/abc_file.h"
 #include "abc/constant_pool.h"
+#include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
@@ -86,6 +87,13 @@ bool isSingleOperand(const std::string& text) {
 
 std::string wrapOperand(const std::string& text) { return isSingleOperand(text) ? text : "(" + text + ")"; }
 
+std::string receiverText(const std::string& text) {
+    if (!text.empty() && text[0] == '{') {
+        return "(" + text + ")";  // an object literal would read as a block
+    }
+    return wrapOperand(text);
+}
+
 std::string fillTemplate(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
     std::string out;
     auto next = arguments.begin();
@@ -125,7 +133,7 @@ std::string argumentList(BodyState& state, std::uint32_t count, bool parenthesis
     std::size_t taken = std::min<std::size_t>(count, state.exprStack.size());
     std::string out = parenthesised ? "(" : "";
     const std::size_t first = state.exprStack.size() - taken;
-    for (std::size_t i = first; i < state.exprStack.size(); ++i) {
+    for (std::size_t i = first; i < state.exprStack.size() && out.size() <= kMaxTextLength; ++i) {
         if (i > first) {
             out += ", ";
         }

@@ -178,7 +178,7 @@ TEST_F(engine_Calls, MoreArgumentsThanValuesTakeWhatIsThere) {
 
 // A late-bound name of a super call is shown in brackets, as getsuper and
 // setsuper already show it; "super.(1)" is no ActionScript.
-TEST_F(engine_Calls, DISABLED_SuperCallsShowALateBoundName) {
+TEST_F(engine_Calls, SuperCallsShowALateBoundName) {
     check(
         {
             {"callsuper", Code().getlocal0().getlocal1().pushbyte(1).callsuper(late, 1).returnvalue(),

@@ -255,7 +255,7 @@ TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontButAStaticValueD
 
 // A member of a compound receiver needs the receiver in parentheses, as a
 // read of the same member already has.
-TEST_F(engine_Properties, DISABLED_ACompoundReceiverIsParenthesisedInEveryMemberForm) {
+TEST_F(engine_Properties, ACompoundReceiverIsParenthesisedInEveryMemberForm) {
     check(
         {
             {"store", Code().getlocal1().getlex(h.name("Foo")).astypelate().pushbyte(1).setproperty(x),

@@ -257,7 +257,7 @@ TEST(engine_RegisterStores, AStoreTakesTheConditionPrefixInFront) {
 
 // Copying one variable into another must not rename the first: later uses
 // of register 1 still mean register 1.
-TEST_F(engine_Registers, DISABLED_CopyingAVariableLeavesItsNameAlone) {
+TEST_F(engine_Registers, CopyingAVariableLeavesItsNameAlone) {
     Code local;
     local.pushbyte(0).setlocal1().getlocal1().setlocal2().inclocal(1).getlocal1().returnvalue();
     EXPECT_EQ(h.run(local), (Lines{"var _loc_1:int = 0;", "var _loc_2:int = _loc_1;", "_loc_1++;", "return _loc_1;"}));
@@ -270,7 +270,7 @@ TEST_F(engine_Registers, DISABLED_CopyingAVariableLeavesItsNameAlone) {
 // Only the first store of "this" into an empty register names the register
 // "this"; an assignment of "this" to a variable that already has a name is a
 // statement, and "this" stays "this" afterwards.
-TEST_F(engine_Registers, DISABLED_AnAssignmentOfThisIsPrintedAndLeavesThisAlone) {
+TEST_F(engine_Registers, AnAssignmentOfThisIsPrintedAndLeavesThisAlone) {
     Code code;
     code.getlocal0().setlocal1().getlocal0().getproperty(h.name("x")).returnvalue();
     EXPECT_EQ(h.run(code, withParameters({0}, {h.string("target")})), (Lines{"target = this;", "return this.x;"}));

@@ -178,7 +178,7 @@ TEST_F(engine_TextBound, AClosureThatGrowsPastTheBodyBoundStopsTheBodyAroundItTo
 
 // Printed statements are made of expression texts too; a body that prints
 // the same long text over and over must stop like one that builds it.
-TEST_F(engine_TextBound, DISABLED_ABodyWhosePrintedLinesGrowPastTheBodyBoundStops) {
+TEST_F(engine_TextBound, ABodyWhosePrintedLinesGrowPastTheBodyBoundStops) {
     const std::size_t calls = kMaxBodyTextBytes / (2 * kMaxTextLength) + 8;
     Code code;
     code.pushstring(longest);
@@ -196,7 +196,7 @@ TEST_F(engine_TextBound, DISABLED_ABodyWhosePrintedLinesGrowPastTheBodyBoundStop
 
 // Every item costs memory whatever its text: a long body of one-byte
 // instructions that each make an item must stop as well.
-TEST_F(engine_TextBound, DISABLED_ABodyOfManySmallItemsStops) {
+TEST_F(engine_TextBound, ABodyOfManySmallItemsStops) {
     const std::size_t items = kMaxBodyTextBytes / sizeof(ExprItem) + 1000;
     Code code;
     for (std::size_t i = 0; i < items; ++i) {
@@ -210,7 +210,7 @@ TEST_F(engine_TextBound, DISABLED_ABodyOfManySmallItemsStops) {
 
 // Joining many long arguments must stop at the bound instead of building the
 // whole text first: a small body could otherwise ask for gigabytes.
-TEST_F(engine_TextBound, DISABLED_JoiningManyLongArgumentsNeverBuildsATextFarPastTheBound) {
+TEST_F(engine_TextBound, JoiningManyLongArgumentsNeverBuildsATextFarPastTheBound) {
     const std::uint32_t count = 64;
     struct Row {
         const char* what;
