@@ -40,8 +40,6 @@ struct TraitSlotInfo : TraitsInfo {
     std::uint32_t type_name = 0;  // multiname index, 0 for any type
     std::uint32_t vindex = 0;
     std::uint8_t vkind = 0;
-    bool declared = false;  // the engine has printed this activation slot's declaration
-    std::string valueText;  // initial value captured from the static initializer
 };
 
 struct TraitClassInfo : TraitsInfo {

@@ -20,16 +20,20 @@ const char* kindName(ClassTreeNode::Kind kind) {
     return "";
 }
 
-void printText(const ClassTreeNode& node, int depth, std::string& out) {
-    out.append(2 * depth, ' ');
-    out += node.text;
-    out += '\n';
+// Lines go out as they are made: a large tree is never held twice.
+void printText(const ClassTreeNode& node, int depth, std::FILE* out) {
+    for (int i = 0; i < depth; ++i) {
+        std::fputs("  ", out);
+    }
+    std::fwrite(node.text.data(), 1, node.text.size(), out);
+    std::fputc('\n', out);
     for (const auto& child : node.children) {
         printText(*child, depth + 1, out);
     }
 }
 
-void printJson(const ClassTreeNode& node, std::string& out) {
+void printJson(const ClassTreeNode& node, std::FILE* file) {
+    std::string out;
     out += "{\"kind\":\"";
     out += kindName(node.kind);
     out += "\",\"text\":";
@@ -39,13 +43,14 @@ void printJson(const ClassTreeNode& node, std::string& out) {
         out += jsonString(node.qualifiedName);
     }
     out += ",\"children\":[";
+    std::fwrite(out.data(), 1, out.size(), file);
     for (std::size_t i = 0; i < node.children.size(); ++i) {
         if (i > 0) {
-            out += ',';
+            std::fputc(',', file);
         }
-        printJson(*node.children[i], out);
+        printJson(*node.children[i], file);
     }
-    out += "]}";
+    std::fputs("]}", file);
 }
 
 }  // namespace
@@ -72,15 +77,13 @@ int listCommand(const std::vector<std::string>& args) {
         return 1;
     }
     std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
-    std::string out;
     if (json) {
-        printJson(*tree, out);
-        out += '\n';
+        printJson(*tree, stdout);
+        std::fputc('\n', stdout);
     } else {
-        printText(*tree, 0, out);
+        printText(*tree, 0, stdout);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 }  // namespace tolvask

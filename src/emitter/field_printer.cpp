@@ -84,9 +84,10 @@ bool printFields(PrintContext& context, int indent, const TraitList& traits, boo
         line += name.nameText;
         line += ':';
         line += type;
-        if (!slot.valueText.empty()) {
+        auto captured = context.slotValues.find(&slot);
+        if (captured != context.slotValues.end() && !captured->second.empty()) {
             line += " = ";
-            line += slot.valueText;
+            line += captured->second;
         } else if (slot.vkind != 0) {
             line += constantText(*context.currentAbc, slot.vkind, slot.vindex);
         }

@@ -111,7 +111,7 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     if (state.isStatic && state.isInitializer) {
         // The static initializer's stores become the initial values of the static variables.
         if (TraitSlotInfo* slot = classSlotNamed(state, instruction.index)) {
-            slot->valueText = value->text;
+            state.context.slotValues[slot] = value->text;
         }
         return;
     }
@@ -173,9 +173,9 @@ void setSlot(BodyState& state, const Instruction& instruction) {
     bool inCatch = state.catchBlockOpen();
     if (slot && (!inCatch || state.catchSlotCaptured)) {
         std::string name = state.context.resolvedNameText(slot->name);
-        state.emit(slot->declared ? name + " = " + value->text + ";"
-                                  : "var " + name + ":" + typeText + " = " + value->text + ";");
-        slot->declared = true;
+        bool declared = !state.context.declaredSlots.insert(slot).second;
+        state.emit(declared ? name + " = " + value->text + ";"
+                            : "var " + name + ":" + typeText + " = " + value->text + ";");
     } else if (inCatch) {
         // The store of the caught exception into the catch scope: held back.
         state.catchSlotCaptured = true;

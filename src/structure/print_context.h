@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/expr_item.h"
@@ -16,6 +17,7 @@ namespace tolvask {
 class AbcFile;
 struct ClassInfo;
 struct TraitClassInfo;
+struct TraitSlotInfo;
 
 struct ResolvedName {
     std::uint8_t kind = 0;        // the multiname's kind byte
@@ -37,6 +39,11 @@ struct PrintContext {
     std::vector<ExprItem*> scopeList;
     ItemPool itemPool;
     std::unordered_map<const TraitClassInfo*, LineList> printedLines;
+    // Initial values of static variables, taken from the static initializer
+    // as it is decompiled; printed in place of the stored default.
+    std::unordered_map<const TraitSlotInfo*, std::string> slotValues;
+    // Activation slots whose declaration has been printed.
+    std::unordered_set<const TraitSlotInfo*> declaredSlots;
     // Methods whose bodies are being decompiled, outermost first (closures nest).
     std::vector<std::uint32_t> activeMethods;
 

@@ -41,8 +41,6 @@ TEST(abc_Traits, SlotAndConstFields) {
     EXPECT_EQ(s->type_name, 9u);
     EXPECT_EQ(s->vindex, 4u);
     EXPECT_EQ(s->vkind, ConstantKind::Int);
-    EXPECT_FALSE(s->declared);
-    EXPECT_TRUE(s->valueText.empty());
 
     TraitSpec constSpec = slotTrait(8, 0, 0, 3, ConstantKind::Utf8);
     constSpec.kind = TraitKind::Const;

@@ -156,7 +156,7 @@ TEST_F(emitter_field_list, CapturedStaticValueReplacesTheDefaultAndMethodsAreSki
     document = std::make_unique<PrintedDocument>(abc);
     TraitList& traits = document->abc().classes.at(0).traits;
     // What the engine leaves when the static initializer assigns the slot.
-    static_cast<TraitSlotInfo&>(*traits.at(1)).valueText = "new Array(3)";
+    context.slotValues[&static_cast<TraitSlotInfo&>(*traits.at(1))] = "new Array(3)";
 
     print(traits, true);
     EXPECT_TRUE(printed);

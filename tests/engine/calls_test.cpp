@@ -248,7 +248,7 @@ TEST_F(engine_Closures, AClosureOfTheStaticInitializerFillsStaticValuesToo) {
     ASSERT_EQ(h.nestedCalls().size(), 1u);
     EXPECT_TRUE(h.nestedCalls()[0].isStatic);
     EXPECT_TRUE(h.nestedCalls()[0].isInitializer);
-    EXPECT_EQ(h.classSlot(count)->valueText, "7");
+    EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "7");
 }
 
 TEST_F(engine_Closures, AClosureOfItselfIsNotPrintedAgain) {

@@ -191,9 +191,10 @@ TEST_F(engine_Properties, ActivationSlots) {
              {"var _loc_2:int = count;"}},
         },
         shape);
-    // The declaration is remembered by the trait.
+    // The declaration is remembered for the slot.
     h.run(activation().getscopeobject(0).pushbyte(5).setslot(2), shape);
-    EXPECT_TRUE(AbcFile::findSlotTrait(*h.abcFile().findMethodBody(h.abcFile().methods.size() - 1), 2)->declared);
+    EXPECT_TRUE(h.context().declaredSlots.count(
+        AbcFile::findSlotTrait(*h.abcFile().findMethodBody(h.abcFile().methods.size() - 1), 2)));
 }
 
 TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
@@ -212,14 +213,14 @@ TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
     options.isInitializer = true;
     EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
     ASSERT_NE(h.classSlot(count), nullptr);
-    EXPECT_EQ(h.classSlot(count)->valueText, "5");
+    EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "5");
     ASSERT_NE(h.classSlot(limit), nullptr);
-    EXPECT_EQ(h.classSlot(limit)->valueText, "\"max\"");
+    EXPECT_EQ(h.context().slotValues[h.classSlot(limit)], "\"max\"");
 
     // Without the class side at hand the stores are dropped all the same.
     options.withClassInfo = false;
     EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
-    EXPECT_EQ(h.classSlot(count)->valueText, "");
+    EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "");
 
     // An instance constructor and a static method print their stores.
     EXPECT_EQ(h.run(code, {}, RunOptions{.isStatic = false, .isInitializer = true}),
@@ -250,7 +251,7 @@ TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontButAStaticValueD
     bench.apply(handlers::setProperty, 0x68, x);
     EXPECT_EQ(bench.lines(), (Lines{"x = b || c;"}));
     EXPECT_EQ(state.conditionPrefix, "");
-    EXPECT_EQ(bench.harness.classSlot(x)->valueText, "c");
+    EXPECT_EQ(bench.harness.context().slotValues[bench.harness.classSlot(x)], "c");
 }
 
 // A member of a compound receiver needs the receiver in parentheses, as a
