@@ -34,6 +34,25 @@ std::uint64_t AbcReader::readRaw(void* buffer, std::uint64_t count) {
 }
 
 std::uint32_t AbcReader::readU30(std::uint32_t& value) {
+    // Most numbers are decoded straight from the stream's buffer.
+    std::size_t available;
+    const std::uint8_t* bytes = stream_.buffered(available);
+    if (!ended_ && available >= 5 && remaining_ >= 5) {
+        value = 0;
+        std::uint32_t used = 0;
+        while (used < 5) {
+            std::uint8_t byte = bytes[used];
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * used);
+            ++used;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+        stream_.consume(used);
+        remaining_ -= used;
+        consumed_ += used;
+        return used;
+    }
     value = 0;
     std::uint32_t used = 0;
     for (int i = 0; i < 5; ++i) {

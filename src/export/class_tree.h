@@ -23,7 +23,6 @@ struct ClassTreeNode {
     SwfDocument* document = nullptr;
     // Class items: the class and its names as rendered.
     TraitClassInfo* classTrait = nullptr;
-    std::string packageText;
     std::string qualifiedName;  // "pkg.Name", or "Name" in the top-level package
 };
 

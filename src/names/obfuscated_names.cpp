@@ -70,6 +70,10 @@ bool isValidIdentifier(std::string_view text) {
 }
 
 bool isPackageKeyword(std::string_view text) {
+    // Every keyword is 2 to 10 lower-case letters, from "as" to "with".
+    if (text.size() < 2 || text.size() > 10 || text[0] < 'a' || text[0] > 'w') {
+        return false;
+    }
     for (std::string_view keyword : kPackageKeywords) {
         if (keyword == text) {
             return true;

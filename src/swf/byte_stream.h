@@ -30,6 +30,14 @@ public:
         return readByteSlow(byte);
     }
 
+    // The bytes already buffered, for readers that decode in place; `consume`
+    // takes what they used.
+    const std::uint8_t* buffered(std::size_t& available) const {
+        available = end_ - pos_;
+        return buffer_.get() + pos_;
+    }
+    void consume(std::size_t count) { pos_ += count; }
+
     // Reads and drops up to `count` bytes; returns how many arrived.
     std::size_t skip(std::size_t count);
 

@@ -12,7 +12,6 @@ namespace {
 namespace TagCode {
 constexpr std::uint32_t DefineButton = 7;
 constexpr std::uint32_t DefineButton2 = 34;
-constexpr std::uint32_t FileAttributes = 69;
 constexpr std::uint32_t DoAbc = 82;
 constexpr std::uint32_t DefineBinaryData = 87;
 }  // namespace TagCode

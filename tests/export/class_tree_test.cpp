@@ -53,7 +53,6 @@ TEST(export_ClassTree, QualifiedNamesJoinPackageAndName) {
     const ClassTreeNode& tag = *tree->children.at(0);
     const ClassTreeNode& sprite = *tag.children.at(0)->children.at(0)->children.at(0);
     EXPECT_EQ(sprite.qualifiedName, "flash.display.Sprite");
-    EXPECT_EQ(sprite.packageText, "flash.display");
     ASSERT_NE(sprite.classTrait, nullptr);
     EXPECT_EQ(tag.children.at(1)->qualifiedName, "Main");
 }
