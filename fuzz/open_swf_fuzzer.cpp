@@ -1,5 +1,6 @@
 // Fuzz target: open a SWF file from the fuzz bytes, parse it with everything
-// nested in it, render every name of every ABC block and list the classes.
+// nested in it, render every name of every ABC block, list the classes, and
+// decompile every class listed into the text an export writes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,8 +9,11 @@
 #include <unistd.h>
 
 #include "abc/abc_file.h"
+#include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export/save_class.h"
 #include "names/multiname_text.h"
+#include "structure/output_lines.h"
 #include "swf/fd.h"
 #include "swf/swf_document.h"
 
@@ -29,6 +33,19 @@ void renderNames(tolvask::SwfDocument& document) {
     }
 }
 
+// Prints every class below `node` (nested documents included) with the one
+// printer of the top-level document, and renders its lines and file name as
+// export does.
+void printClasses(tolvask::ClassPrinter& printer, const tolvask::ClassTreeNode& node) {
+    if (node.kind == tolvask::ClassTreeNode::Kind::Class && node.classTrait) {
+        tolvask::writeLines(printer.printClass(*node.classTrait));
+        tolvask::classFilePath(*node.classTrait);
+    }
+    for (const auto& child : node.children) {
+        printClasses(printer, *child);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.tagLog = [](const std::string&) {};  // DefineButton notes would flood the fuzzer's output
     document.parse(options);
     renderNames(document);
-    tolvask::buildClassTree(document);
+    std::unique_ptr<tolvask::ClassTreeNode> tree = tolvask::buildClassTree(document);
+    tolvask::ClassPrinter printer(document);
+    printClasses(printer, *tree);
     return 0;
 }
