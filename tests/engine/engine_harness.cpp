@@ -1,5 +1,7 @@
 #include "engine_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "engine/decompile_body.h"
@@ -207,5 +209,18 @@ std::vector<std::string> BodyBench::stackTexts() const {
 }
 
 std::vector<std::string> BodyBench::lines() const { return lineTexts(harness.lines()); }
+
+MethodShape parameters(std::size_t count) {
+    MethodShape shape;
+    shape.method.paramTypes.assign(count, 0);
+    return shape;
+}
+
+void EngineHarness::check(const std::vector<BodyRow>& rows, const MethodShape& shape, const RunOptions& options) {
+    for (const BodyRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(run(row.code, shape, options), row.expected);
+    }
+}
 
 }  // namespace tolvask::testing

@@ -172,6 +172,16 @@ struct RunOptions {
     std::function<void(PrintContext&)> prepare = {};
 };
 
+// A row of a table of bodies and the lines they print.
+struct BodyRow {
+    const char* what;
+    Code code;
+    std::vector<std::string> expected;
+};
+
+// A method of `count` untyped parameters.
+MethodShape parameters(std::size_t count);
+
 // One ABC block holding the class "Main" and the built-in type names, plus
 // whatever methods the test adds; decompiles one of its methods.
 class EngineHarness {
@@ -201,6 +211,8 @@ public:
     std::vector<std::string> decompile(std::uint32_t method, const RunOptions& options = {});
     // addMethod and decompile at once.
     std::vector<std::string> run(const Code& code, const MethodShape& shape = {}, const RunOptions& options = {});
+    // Runs every row and expects its lines.
+    void check(const std::vector<BodyRow>& rows, const MethodShape& shape = {}, const RunOptions& options = {});
 
     // What the last decompile left behind.
     AbcFile& abcFile() { return *abcFile_; }

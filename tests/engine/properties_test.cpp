@@ -20,22 +20,10 @@ protected:
     std::uint32_t trace = h.name("trace");
     std::uint32_t x = h.name("x");
     std::uint32_t late = h.runtimeName();
-    MethodShape twoParameters = [] {
-        MethodShape shape;
-        shape.method.paramTypes = {0, 0};
-        return shape;
-    }();
+    MethodShape twoParameters = parameters(2);
 
-    struct Row {
-        const char* what;
-        Code code;
-        Lines expected;
-    };
-    void check(const std::vector<Row>& rows, const MethodShape& shape, const RunOptions& options = {}) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.what);
-            EXPECT_EQ(h.run(row.code, shape, options), row.expected);
-        }
+    void check(const std::vector<BodyRow>& rows, const MethodShape& shape, const RunOptions& options = {}) {
+        h.check(rows, shape, options);
     }
 };
 
