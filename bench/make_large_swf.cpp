@@ -1,11 +1,11 @@
-// Writes a large compressed SWF file for the list benchmark: tens of thousands
-// of classes in a few hundred packages, each with slots, methods and method
-// bodies of varied bytecode, so that the ABC block is tens of megabytes and
-// does not compress much better than a real one.
+// Writes a large compressed SWF file for the list and export benchmarks:
+// tens of thousands of classes in a few hundred packages, each with slots,
+// methods and method bodies of varied bytecode, so that the ABC block is tens
+// of megabytes and does not compress much better than a real one.
 //
 //   make_large_swf OUTPUT.swf [FACTOR]
 //
-// FACTOR scales the class count (1 gives 40000 classes, about 30 MB of ABC).
+// FACTOR scales the class count (1 gives 40000 classes, about 45 MiB of ABC).
 // The output depends only on FACTOR. Prints key=value lines: classes,
 // packages, methods, abc_bytes, swf_bytes.
 #include <algorithm>
