@@ -120,6 +120,8 @@ int exportCommand(const std::vector<std::string>& args) {
             std::fflush(stderr);
         }
         SaveResult result = saveClass(printer, arguments.folder, *node.classTrait);
+        // Each class is written once: its lines need not stay in memory.
+        printer.forget(*node.classTrait);
         if (result.ok) {
             ++written;
             continue;

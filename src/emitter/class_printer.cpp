@@ -100,4 +100,15 @@ const LineList& ClassPrinter::printClass(TraitClassInfo& trait) {
     return *context_.currentLines;
 }
 
+void ClassPrinter::forget(TraitClassInfo& trait) {
+    auto found = context_.printedLines.find(&trait);
+    if (found == context_.printedLines.end()) {
+        return;
+    }
+    if (context_.currentLines == &found->second) {
+        context_.currentLines = nullptr;
+    }
+    context_.printedLines.erase(found);
+}
+
 }  // namespace tolvask

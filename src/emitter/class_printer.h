@@ -29,6 +29,10 @@ public:
     // The class's lines at base indent 0.
     const LineList& printClass(TraitClassInfo& trait);
 
+    // Drops the printed lines of a class that will not be needed again; a
+    // later printClass prints it anew.
+    void forget(TraitClassInfo& trait);
+
     SwfDocument& document() { return document_; }
     PrintContext& context() { return context_; }
 
