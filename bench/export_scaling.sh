@@ -26,30 +26,15 @@
 # milliseconds per class are shown too.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-build}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+build=$(build_folder "${1:-build}")
 base=${2:-0.0625}
 runs=${3:-3}
-case $build in
-/*) ;;
-*) build=$PWD/$build ;;
-esac
 
 cli=$build/src/tolvask-cli
 generator=$build/bench/make_large_swf
-for program in "$cli" "$generator"; do
-    if [[ ! -x $program ]]; then
-        echo "missing $program: build the project first (TOLVASK_BENCH on, e.g." >&2
-        echo "  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-release)" >&2
-        exit 2
-    fi
-done
-if [[ ! -x /usr/bin/time ]]; then
-    echo "needs /usr/bin/time (GNU time) for the peak RSS" >&2
-    exit 2
-fi
+require_programs "$cli" "$generator"
 
-out=$root/bench-out
 mkdir -p "$out"
 scratch=$(mktemp -d)
 exported=()
@@ -61,16 +46,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Writes (when missing or older than the generator) the file of one factor,
-# named as list_vs_inflate.sh names it, so both benchmarks share it.
-generate() {
-    local factor=$1
-    local file=$out/large-$factor.swf facts=$out/large-$factor.txt
-    if [[ ! -s $file || ! -s $facts || $generator -nt $file ]]; then
-        echo "generating $file ..." >&2
-        "$generator" "$file" "$factor" >"$facts"
-    fi
-}
+# The file of one factor, shared with list_vs_inflate.sh.
+generate() { generate_large_swf "$generator" "$1"; }
 
 # Exports every class of one file RUNS times into a fresh folder; prints the
 # median wall time in seconds, the largest peak RSS in KiB, the number of .as

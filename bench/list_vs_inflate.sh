@@ -13,39 +13,19 @@
 # the uncompressed ABC size.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-build}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+build=$(build_folder "${1:-build}")
 factor=${2:-1}
 runs=${3:-5}
-case $build in
-/*) ;;
-*) build=$PWD/$build ;;
-esac
 
 cli=$build/src/tolvask-cli
 generator=$build/bench/make_large_swf
 inflater=$build/bench/inflate_only
-for program in "$cli" "$generator" "$inflater"; do
-    if [[ ! -x $program ]]; then
-        echo "missing $program: build the project first (TOLVASK_BENCH on, e.g." >&2
-        echo "  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-release)" >&2
-        exit 2
-    fi
-done
-if [[ ! -x /usr/bin/time ]]; then
-    echo "needs /usr/bin/time (GNU time) for the peak RSS" >&2
-    exit 2
-fi
+require_programs "$cli" "$generator" "$inflater"
 
-out=$root/bench-out
-mkdir -p "$out"
+generate_large_swf "$generator" "$factor"
 file=$out/large-$factor.swf
 facts=$out/large-$factor.txt
-# Regenerated only when missing or older than the generator.
-if [[ ! -s $file || ! -s $facts || $generator -nt $file ]]; then
-    echo "generating $file ..."
-    "$generator" "$file" "$factor" >"$facts"
-fi
 fact() { sed -n "s/^$1=//p" "$facts"; }
 abc_bytes=$(fact abc_bytes)
 

@@ -1,0 +1,42 @@
+# Shared by the benchmark scripts (sourced, not run): where things are, the
+# programs they need, and the generated files they share in bench-out/.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$root/bench-out
+
+# The build folder from the first argument (default build/), made absolute.
+build_folder() {
+    local build=${1:-build}
+    case $build in
+    /*) echo "$build" ;;
+    *) echo "$PWD/$build" ;;
+    esac
+}
+
+# Stops unless every program given is built, and GNU time is there.
+require_programs() {
+    local program
+    for program in "$@"; do
+        if [[ ! -x $program ]]; then
+            echo "missing $program: build the project first (TOLVASK_BENCH on, e.g." >&2
+            echo "  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-release)" >&2
+            exit 2
+        fi
+    done
+    if [[ ! -x /usr/bin/time ]]; then
+        echo "needs /usr/bin/time (GNU time) for the peak RSS" >&2
+        exit 2
+    fi
+}
+
+# Writes bench-out/large-FACTOR.swf and its facts file with GENERATOR, when
+# missing or older than the generator.
+generate_large_swf() {
+    local generator=$1 factor=$2
+    local file=$out/large-$factor.swf facts=$out/large-$factor.txt
+    mkdir -p "$out"
+    if [[ ! -s $file || ! -s $facts || $generator -nt $file ]]; then
+        echo "generating $file ..." >&2
+        "$generator" "$file" "$factor" >"$facts"
+    fi
+}
