@@ -75,7 +75,6 @@ struct ExceptionInfo {
     std::uint32_t target = 0;
     std::uint32_t exc_type = 0;  // multiname index, 0 for any type or a finally
     std::uint32_t var_name = 0;  // multiname index
-    std::uint32_t handlerEnd = 0;  // written by the instruction engine
 };
 
 struct MethodBodyInfo {

@@ -6,7 +6,11 @@ namespace tolvask {
 
 BodyState::BodyState(PrintContext& printContext, AbcFile& abcFile, const MethodBodyInfo& methodBody,
                      const MethodInfo* methodInfo)
-    : context(printContext), abc(abcFile), body(methodBody), method(methodInfo) {}
+    : context(printContext),
+      abc(abcFile),
+      body(methodBody),
+      method(methodInfo),
+      handlerEnds(methodBody.exception.size(), 0) {}
 
 ExprItem* BodyState::make(std::uint32_t type, std::string text) { return context.itemPool.make(type, std::move(text)); }
 
@@ -32,10 +36,17 @@ bool BodyState::catchBlockOpen() const {
     return false;
 }
 
-void BodyState::emit(std::string text) {
+void BodyState::emitAt(int indent, std::string text) {
     // Its parts are bounded already; what is printed still counts for the body.
     context.itemPool.countPrinted(text.size());
-    context.currentLines->appendLine(statementIndent(), std::move(text));
+    context.currentLines->appendLine(indent, std::move(text));
+}
+
+int BodyState::codeByte(std::int64_t offset) const {
+    if (offset < 0 || offset >= static_cast<std::int64_t>(body.code.size())) {
+        return -1;
+    }
+    return body.code[static_cast<std::size_t>(offset)];
 }
 
 }  // namespace tolvask

@@ -1,5 +1,6 @@
 // Calls, construction, object and array literals, closures, returns and throw.
 #include "abc/abc_file.h"
+#include "engine/control_flow.h"
 #include "engine/handlers.h"
 #include "names/multiname_text.h"
 #include "names/obfuscated_names.h"
@@ -41,6 +42,13 @@ ExprItem* pushWithEffect(BodyState& state, std::uint32_t type, std::string text)
 
 // Nested functions that lead back to themselves are printed once.
 constexpr std::size_t kMaxNestedFunctionDepth = 32;
+
+// A return ends a switch case as a break does.
+void leaveCaseOnReturn(BodyState& state) {
+    if (state.innermost().kind == BlockKind::Switch) {
+        leaveSwitchCase(state);
+    }
+}
 
 }  // namespace
 
@@ -178,9 +186,13 @@ void returnVoid(BodyState& state, const Instruction& instruction) {
     if (instruction.offset + instruction.length < state.body.code.size()) {
         state.emit("return;");
     }
+    leaveCaseOnReturn(state);
 }
 
-void returnValue(BodyState& state, const Instruction&) { state.emit("return " + state.pop()->text + ";"); }
+void returnValue(BodyState& state, const Instruction&) {
+    state.emit("return " + state.pop()->text + ";");
+    leaveCaseOnReturn(state);
+}
 
 void throwValue(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();

@@ -4,9 +4,12 @@ namespace tolvask {
 
 ControlBlock::ControlBlock(BlockKind blockKind, std::uint32_t argument) : kind(blockKind) {
     switch (kind) {
+    case BlockKind::While:
+        braced = false;
+        end = argument;
+        break;
     case BlockKind::If:
     case BlockKind::ForEach:
-    case BlockKind::While:
         end = argument;
         break;
     case BlockKind::Try:

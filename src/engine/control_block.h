@@ -51,6 +51,10 @@ struct ControlBlock {
     std::int32_t handlerIndex = -1;
     bool started = false;
     bool whileTrueEmitted = false;
+    // Closing the block prints "}": a while loop's brace waits for its header.
+    bool braced = true;
+    // A catch block of a handler that has no newcatch instruction.
+    bool implicitCatch = false;
     std::uint32_t resumeAt = 0;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "abc/abc_file.h"
+#include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
 #include "names/multiname_text.h"
@@ -49,31 +50,6 @@ void setUpRegisters(BodyState& state) {
     }
 }
 
-// Blocks that end where decoding has arrived close, innermost first.
-void closeEndedBlocks(BodyState& state, std::uint32_t offset) {
-    while (state.blockStack.size() > 1) {
-        ControlBlock& block = state.innermost();
-        bool ends = (block.kind == BlockKind::If || block.kind == BlockKind::While ||
-                     block.kind == BlockKind::ForEach) &&
-                    block.end == offset;
-        if (!ends) {
-            return;
-        }
-        state.blockStack.pop_back();
-        state.context.currentLines->appendBrace(state.statementIndent(), false);
-    }
-}
-
-// Pops every open block; each but the root prints its closing brace.
-void closeAllBlocks(BodyState& state) {
-    while (!state.blockStack.empty()) {
-        state.blockStack.pop_back();
-        if (!state.blockStack.empty()) {
-            state.context.currentLines->appendBrace(state.statementIndent(), false);
-        }
-    }
-}
-
 void stopDecoding(BodyState& state, const std::string& line) {
     state.emit(line);
     closeAllBlocks(state);
@@ -92,7 +68,12 @@ void runInstructions(BodyState& state) {
     std::uint32_t offset = 0;
     Instruction instruction;
     while (offset < code.size()) {
-        closeEndedBlocks(state, offset);
+        offset = closeEndedBlocks(state, offset);
+        if (offset >= code.size()) {
+            break;
+        }
+        openHandlerAt(state, offset);
+        openTryAt(state, offset);
         std::uint8_t opcode = code[offset];
         const OpcodeRow* row = opcodeRow(opcode);
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {

@@ -75,10 +75,9 @@ void returnVoid(BodyState&, const Instruction&);
 void returnValue(BodyState&, const Instruction&);
 void throwValue(BodyState&, const Instruction&);
 
-// Branches, jumps, switch, exceptions and iteration (flow.cpp): for now they
-// keep decoding going without rebuilding the control structures.
-void jump(BodyState&, const Instruction&);
+// Control flow: branches.cpp, jumps.cpp, switches.cpp, exceptions.cpp, iteration.cpp.
 void conditionalBranch(BodyState&, const Instruction&);
+void jump(BodyState&, const Instruction&);
 void lookupSwitch(BodyState&, const Instruction&);
 void newCatch(BodyState&, const Instruction&);
 void hasNext2(BodyState&, const Instruction&);

@@ -61,6 +61,9 @@ public:
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
+    // Per exception entry: where its handlers end, once the jump at the end
+    // of the try range has told; 0 until then.
+    std::vector<std::uint32_t> handlerEnds;
 
     // Where decoding goes on after the current instruction; a handler that
     // changes the flow sets it.
@@ -79,10 +82,18 @@ public:
     ControlBlock& innermost() { return blockStack.back(); }
     bool catchBlockOpen() const;
     // Statements of the innermost block, and the headers of the block itself.
-    int statementIndent() const { return baseIndent + static_cast<int>(blockStack.size()) - 1; }
+    // Statements of a loop's test, met before the loop's header, stand at the
+    // indent of the code around the loop.
+    int statementIndent() const {
+        bool inLoopTest = !blockStack.empty() && blockStack.back().kind == BlockKind::While && !blockStack.back().braced;
+        return baseIndent + static_cast<int>(blockStack.size()) - (inLoopTest ? 2 : 1);
+    }
     int headerIndent() const { return baseIndent + static_cast<int>(blockStack.size()) - 2; }
     // Appends a statement at the statement indent.
-    void emit(std::string text);
+    void emit(std::string text) { emitAt(statementIndent(), std::move(text)); }
+    void emitAt(int indent, std::string text);
+    // The code byte at `offset`, or -1 past the end.
+    int codeByte(std::int64_t offset) const;
 };
 
 using Handler = void (*)(BodyState& state, const Instruction& instruction);

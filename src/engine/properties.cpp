@@ -1,5 +1,6 @@
 // Properties, scopes and slots.
 #include "abc/abc_file.h"
+#include "engine/control_flow.h"
 #include "engine/handlers.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -173,6 +174,13 @@ void setSlot(BodyState& state, const Instruction& instruction) {
     bool inCatch = state.catchBlockOpen();
     if (slot && (!inCatch || state.catchSlotCaptured)) {
         std::string name = state.context.resolvedNameText(slot->name);
+        if (state.innermost().iteration) {
+            // The variable of a for-each loop, kept in an activation slot.
+            bool overNames = value->text == "__nextname";
+            value->text = name;
+            storeLoopVariable(state, value, overNames);
+            return;
+        }
         bool declared = !state.context.declaredSlots.insert(slot).second;
         state.emit(declared ? name + " = " + value->text + ";"
                             : "var " + name + ":" + typeText + " = " + value->text + ";");

@@ -1,5 +1,6 @@
 // Registers and local variables: getlocal, setlocal, kill, inclocal, declocal.
 #include "abc/abc_file.h"
+#include "engine/control_flow.h"
 #include "engine/handlers.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -79,6 +80,16 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         ExprItem* variable = value->isVariable && !copiesThis ? state.context.itemPool.clone(*value) : value;
         variable->isVariable = true;
         state.registers[index] = variable;
+    }
+    if (state.innermost().iteration) {
+        // The variable of a for-each loop: named in the loop's header.
+        bool overNames = value->text == "__nextname";
+        ExprItem* variable = state.registers[index];
+        if (isIterationValue(*variable)) {
+            variable->text = name;
+        }
+        storeLoopVariable(state, variable, overNames);
+        return;
     }
     if (isHiddenStore(state, *value, index)) {
         return;

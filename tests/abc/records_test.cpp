@@ -206,7 +206,6 @@ TEST(abc_MethodBodies, FieldsCodeExceptionsAndTraits) {
     EXPECT_EQ(b.exception[0].target, 3u);
     EXPECT_EQ(b.exception[0].exc_type, 4u);
     EXPECT_EQ(b.exception[0].var_name, 5u);
-    EXPECT_EQ(b.exception[0].handlerEnd, 0u);
     EXPECT_EQ(b.exception[1].from, 6u);
     EXPECT_EQ(b.exception[1].exc_type, 0u);
     EXPECT_EQ(b.exception[1].var_name, 9u);

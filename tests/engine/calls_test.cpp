@@ -152,8 +152,8 @@ TEST_F(engine_Calls, Throw) {
             {"a new error", Code().findpropstrict(h.name("Error")).pushstring(hi).constructprop(h.name("Error"), 1)
                                 .throw_(),
              {"throw new Error(\"hi\");"}},
-            {"the untyped value of a finally handler", Code().newcatch(0).pop().throw_(), {}},
-            {"a caught exception", Code().newcatch(1).pop().throw_(), {"throw e;"}},
+            {"the untyped value of a finally handler", Code().newcatch(0).pop().throw_(), {"finally", "{", "}"}},
+            {"a caught exception", Code().newcatch(1).pop().throw_(), {"catch(e:Error)", "{", "\tthrow e;", "}"}},
         },
         shape);
 }

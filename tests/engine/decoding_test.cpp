@@ -179,14 +179,18 @@ TEST_F(engine_Decoding, EveryOperandIsSkippedWhole) {
         {"find and get", Code().findpropstrict(x).findproperty(x).getlex(x).pop().pop().getproperty(x).pop()},
         {"set and init", Code().findproperty(x).pushnull().setproperty(x).findproperty(x).pushnull().initproperty(x)},
         {"branches", Code().pushtrue().iftrue(0).pushnull().pushnull().branch(0x0C, 0).pushnull().iffalse(0)},
-        {"lookupswitch", Code().pushbyte(0).lookupswitch(0, {0, 0, 0})},
+        // Every displacement leads to the instruction after it (14 bytes on).
+        {"lookupswitch", Code().pushbyte(0).lookupswitch(14, {14, 14, 14})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Code code = row.code;
         Lines lines = h.run(finish(code), shape, RunOptions{.printClosures = false});
+        while (!lines.empty() && lines.back().find_first_not_of('\t') == lines.back().rfind('}')) {
+            lines.pop_back();  // the braces of blocks the row opened
+        }
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "trace(\"end\");");
+        EXPECT_EQ(lines.back().substr(lines.back().find_first_not_of('\t')), "trace(\"end\");");
         for (const std::string& line : lines) {
             EXPECT_EQ(line.find("TODO"), std::string::npos) << line;
         }

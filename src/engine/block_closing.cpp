@@ -1,0 +1,144 @@
+// Opening blocks, closing them where they end, and where jumps go.
+#include "abc/abc_file.h"
+#include "engine/control_flow.h"
+#include "structure/print_context.h"
+
+namespace tolvask {
+namespace {
+
+// A conditional operator's value is complete: its if lines vanish and one
+// item "c ? a : b" stays on the stack.
+void finishConditional(BodyState& state) {
+    ControlBlock& block = state.innermost();
+    ExprItem* whenFalse = state.pop();
+    const ExprItem* whenTrue = block.conditional ? block.conditional->whenTrue : nullptr;
+    std::string text = block.condition + " ? " + (whenTrue ? whenTrue->text : std::string()) + " : " + whenFalse->text;
+    state.push(state.make(whenFalse->type, std::move(text)));
+    LineList& lines = *state.context.currentLines;
+    // The else part printed nothing: the header and brace of the if are the
+    // last two lines. Otherwise they stay, closed like any block.
+    if (block.braced && lines.lineBeforeLastIs(LineKind::IfHeader) && lines.lines().back().text == "{") {
+        state.blockStack.pop_back();
+        lines.removeLastLine();
+        lines.removeLastLine();
+        return;
+    }
+    closeInnermost(state);
+}
+
+// A try range whose end is not a jump over its handlers (the range ends
+// with a return, say) closes where the range ends or its handler starts.
+bool tryRangeEnded(const BodyState& state, const ControlBlock& block, std::uint32_t offset) {
+    const ExceptionInfo* range = exceptionOf(state, block);
+    if (!range) {
+        return false;
+    }
+    constexpr int kJump = 0x10;
+    return offset == range->target ||
+           (offset == range->to && state.codeByte(skipDebugInstructions(state, offset)) != kJump);
+}
+
+}  // namespace
+
+std::int64_t branchTarget(const Instruction& instruction) {
+    return std::int64_t{instruction.offset} + instruction.length + instruction.offsetOperand;
+}
+
+void follow(BodyState& state, std::int64_t target) {
+    if (target >= 0 && target <= static_cast<std::int64_t>(state.body.code.size())) {
+        state.next = static_cast<std::uint32_t>(target);
+    }
+}
+
+ControlBlock* innermostBlockOfKind(BodyState& state, BlockKind kind) {
+    for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend(); ++block) {
+        if (block->kind == kind) {
+            return &*block;
+        }
+    }
+    return nullptr;
+}
+
+void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int64_t target) {
+    ControlBlock& block = state.innermost();
+    block.started = true;
+    block.whileTrueEmitted = true;
+    block.braced = true;
+    block.resumeAt = instruction.offset + instruction.length;
+    state.emitAt(state.headerIndent(), "while(true)");
+    state.emitAt(state.headerIndent(), "{");
+    follow(state, target);
+}
+
+void openBlock(BodyState& state, ControlBlock block, std::string header) {
+    state.emit(std::move(header));
+    state.emit("{");
+    state.blockStack.push_back(std::move(block));
+}
+
+void closeInnermost(BodyState& state) {
+    bool braced = state.innermost().braced;
+    state.blockStack.pop_back();
+    if (braced && !state.blockStack.empty()) {
+        state.emit("}");
+    }
+}
+
+void closeAllBlocks(BodyState& state) {
+    while (!state.blockStack.empty()) {
+        closeInnermost(state);
+    }
+}
+
+const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& block) {
+    if (block.handlerIndex < 0 || static_cast<std::size_t>(block.handlerIndex) >= state.body.exception.size()) {
+        return nullptr;
+    }
+    return &state.body.exception[static_cast<std::size_t>(block.handlerIndex)];
+}
+
+std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
+    // The root block stays: it ends only with the body.
+    while (state.blockStack.size() > 1) {
+        ControlBlock& block = state.innermost();
+        if (block.kind == BlockKind::Catch && exceptionOf(state, block) &&
+            state.handlerEnds[static_cast<std::size_t>(block.handlerIndex)] == offset) {
+            closeInnermost(state);
+            continue;
+        }
+        if (block.kind == BlockKind::Try && tryRangeEnded(state, block, offset)) {
+            closeInnermost(state);
+            continue;
+        }
+        if (block.end != offset || block.end == 0) {
+            return offset;
+        }
+        switch (block.kind) {
+        case BlockKind::While:
+            if (!block.started) {
+                return offset;  // decoding is in the loop's test; the header comes from there
+            }
+            offset = block.resumeAt;
+            closeInnermost(state);
+            break;
+        case BlockKind::Conditional:
+            finishConditional(state);
+            break;
+        default:
+            if (block.elseEnd != 0) {
+                block.end = block.elseEnd;
+                block.elseEnd = 0;
+                int indent = state.headerIndent();
+                state.emitAt(indent, "}");
+                state.emitAt(indent, "else");
+                state.emitAt(indent, "{");
+            } else {
+                closeInnermost(state);
+            }
+            break;
+        }
+    }
+    return offset;
+}
+
+}  // namespace tolvask

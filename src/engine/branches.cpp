@@ -1,0 +1,193 @@
+// Conditional branches: if statements, the tests of while and do-while loops,
+// switch cases, the halves of && and ||, and junk conditions.
+#include "abc/abc_file.h"
+#include "engine/control_flow.h"
+#include "engine/handlers.h"
+#include "structure/operators.h"
+#include "structure/print_context.h"
+#include "structure/text_bound.h"
+
+namespace tolvask::handlers {
+namespace {
+
+constexpr std::uint8_t kIfTrue = 0x11;
+constexpr std::uint8_t kIfFalse = 0x12;
+constexpr std::uint8_t kIfStrictNe = 0x1A;
+constexpr std::uint8_t kDup = 0x2A;
+
+struct ComparisonTexts {
+    std::uint8_t opcode;
+    const char* fallThrough;  // when the code after the branch runs
+    const char* taken;        // when the branch is taken
+};
+
+constexpr ComparisonTexts kComparisons[] = {
+    {0x0C, "%s < %s", "%s >= %s"},    // ifnlt
+    {0x0D, "%s <= %s", "%s > %s"},    // ifnle
+    {0x0E, "%s > %s", "%s <= %s"},    // ifngt
+    {0x0F, "%s >= %s", "%s < %s"},    // ifnge
+    {0x13, "%s != %s", "%s == %s"},   // ifeq
+    {0x14, "%s == %s", "%s != %s"},   // ifne
+    {0x15, "%s >= %s", "%s < %s"},    // iflt
+    {0x16, "%s > %s", "%s <= %s"},    // ifle
+    {0x17, "%s <= %s", "%s > %s"},    // ifgt
+    {0x18, "%s < %s", "%s >= %s"},    // ifge
+    {0x19, "%s !== %s", "%s === %s"}, // ifstricteq
+    {0x1A, "%s === %s", "%s !== %s"}, // ifstrictne
+};
+
+const ComparisonTexts* comparisonOf(std::uint8_t opcode) {
+    for (const ComparisonTexts& row : kComparisons) {
+        if (row.opcode == opcode) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// "!" dropped from a negated single operand, else added, with parentheses
+// around a text of several parts.
+std::string negation(const ExprItem& operand) {
+    const std::string& text = operand.text;
+    if (!text.empty() && text[0] == '!' && isSingleOperand(text.substr(1))) {
+        return text.substr(1);
+    }
+    return formatOne("!%s", operand);
+}
+
+bool isBooleanConstant(const BodyState& state, const ExprItem& item) {
+    return item.isConstant && item.type != 0 && item.type == state.abc.booleanType;
+}
+
+void appendPrefix(BodyState& state, const std::string& operand, const char* joiner) {
+    state.conditionPrefix += operand;
+    state.conditionPrefix += joiner;
+    boundText(state.conditionPrefix);
+}
+
+std::string takePrefix(BodyState& state) {
+    std::string prefix = std::move(state.conditionPrefix);
+    state.conditionPrefix.clear();
+    return prefix;
+}
+
+// The closing brace of a do-while loop and its test.
+void closeDoWhile(BodyState& state, const std::string& condition) {
+    int indent = state.headerIndent();
+    state.emitAt(indent, "}");
+    std::string line = fillTemplate("while(%s);", {condition});
+    boundText(line);
+    state.emitAt(indent, std::move(line));
+    state.blockStack.pop_back();
+}
+
+void openIf(BodyState& state, std::string condition, std::int64_t target) {
+    boundText(condition);
+    ControlBlock block(BlockKind::If, static_cast<std::uint32_t>(target < 0 ? 0 : target));
+    std::string header = fillTemplate("if(%s)", {condition});
+    block.condition = std::move(condition);
+    openBlock(state, std::move(block), std::move(header));
+}
+
+}  // namespace
+
+void conditionalBranch(BodyState& state, const Instruction& instruction) {
+    const std::uint8_t opcode = instruction.opcode;
+    const std::int64_t target = branchTarget(instruction);
+    const std::int32_t displacement = instruction.offsetOperand;
+    const bool oneOperand = opcode == kIfTrue || opcode == kIfFalse;
+
+    ExprItem* right = state.pop();
+    ExprItem* left = oneOperand ? right : state.pop();
+    std::string fallThrough;
+    std::string taken;
+    if (opcode == kIfTrue) {
+        taken = right->text;
+        fallThrough = negation(*right);
+    } else if (opcode == kIfFalse) {
+        fallThrough = right->text;
+        taken = negation(*right);
+    } else if (const ComparisonTexts* texts = comparisonOf(opcode)) {
+        fallThrough = formatTwo(texts->fallThrough, *left, *right);
+        taken = formatTwo(texts->taken, *left, *right);
+    }
+
+    // Junk left by an obfuscator, and tests of a constant: resolved, not printed.
+    bool alwaysTaken = (opcode == kIfTrue && isBooleanConstant(state, *right) && right->value != 0) ||
+                       (opcode == kIfFalse && isBooleanConstant(state, *right) && right->value == 0) ||
+                       (opcode == 0x14 && left->isJunk && right->isJunk);
+    ControlBlock& innermost = state.innermost();
+    if (alwaysTaken && !right->isJunk && displacement < 0 && innermost.kind == BlockKind::While &&
+        !innermost.started) {
+        // A loop whose test is a constant true.
+        openEndlessLoop(state, instruction, target);
+        return;
+    }
+    if (right->isJunk || alwaysTaken) {
+        state.keepPreviousOpcode = true;
+        if (alwaysTaken) {
+            follow(state, target);
+        }
+        return;
+    }
+
+    ControlBlock& block = innermost;
+    // The test of a for-each loop.
+    if (block.iteration) {
+        block.iteration.reset();
+        return;
+    }
+
+    if (block.kind == BlockKind::While) {
+        if (displacement < 0 && !block.started) {
+            // The loop's bottom test: the header, then back to the loop body.
+            block.started = true;
+            block.resumeAt = instruction.offset + instruction.length;
+            int indent = state.headerIndent();
+            std::string header = fillTemplate("while(%s)", {takePrefix(state) + taken});
+            boundText(header);
+            state.emitAt(indent, std::move(header));
+            state.emitAt(indent, "{");
+            block.braced = true;
+            follow(state, target);
+            return;
+        }
+        if ((!block.started || block.whileTrueEmitted) && opcode == kIfStrictNe) {
+            openSwitch(state, &right->text);
+            state.emitAt(state.headerIndent(), "case " + left->text + ":");
+            return;
+        }
+    }
+
+    if (block.kind == BlockKind::Switch && opcode == kIfStrictNe) {
+        state.emitAt(state.headerIndent(), "case " + left->text + ":");
+        if (block.switchState) {
+            block.switchState->inCase = false;
+        }
+        return;
+    }
+
+    if (oneOperand) {
+        if (state.previousOpcode == kDup) {
+            // One half of a && or || condition; the other half joins it later.
+            appendPrefix(state, right->text, opcode == kIfTrue ? " || " : " && ");
+            return;
+        }
+        if (block.kind == BlockKind::DoWhile) {
+            closeDoWhile(state, takePrefix(state) + taken);
+            return;
+        }
+        openIf(state, takePrefix(state) + fallThrough, target);
+        return;
+    }
+
+    if (block.kind == BlockKind::DoWhile) {
+        closeDoWhile(state, takePrefix(state) + taken);
+        return;
+    }
+    if (displacement > 0) {
+        openIf(state, takePrefix(state) + fallThrough, target);
+    }
+}
+
+}  // namespace tolvask::handlers

@@ -1,0 +1,64 @@
+// What the branch, jump, switch, exception and iteration handlers share with
+// the instruction loop: opening and closing blocks, and where a jump goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/instruction.h"
+
+namespace tolvask {
+
+struct ExceptionInfo;
+
+// Where a branch or jump goes: the end of the instruction plus its displacement.
+std::int64_t branchTarget(const Instruction& instruction);
+// Decoding goes on at `target` when it lies inside the code; a target outside
+// it is not followed.
+void follow(BodyState& state, std::int64_t target);
+
+// The innermost block of that kind, or null.
+ControlBlock* innermostBlockOfKind(BodyState& state, BlockKind kind);
+// Pushes a block whose header and opening brace are printed at the statement
+// indent of the code around it.
+void openBlock(BodyState& state, ControlBlock block, std::string header);
+// The test of the innermost While block, not started yet, always goes back
+// to the loop body: prints "while(true)" and follows `target`.
+void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int64_t target);
+// Pops the innermost block and prints its closing brace, if it printed an
+// opening one, at the indent of the code around it.
+void closeInnermost(BodyState& state);
+// Pops every open block; each prints its closing brace.
+void closeAllBlocks(BodyState& state);
+
+// Closes the blocks that end at `offset`, innermost first; a loop that ends
+// moves decoding to the instruction after its test. Returns the offset at
+// which decoding goes on.
+std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset);
+// Opens a try block when an exception entry's range starts at `offset`.
+void openTryAt(BodyState& state, std::uint32_t offset);
+// Opens the catch block of a handler that starts at `offset` without a
+// newcatch instruction (some compilers keep the exception in a local only).
+void openHandlerAt(BodyState& state, std::uint32_t offset);
+// The offset of the first instruction at or after `offset` that is not a
+// debug instruction; -1 when the code ends or cannot be read first.
+std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset);
+
+// The exception entry a Try or Catch block stands for, or null.
+const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& block);
+
+// After a break or a return at the end of a case: on to the next comparison
+// of the dispatch code, or out of the switch once its default has been seen.
+void leaveSwitchCase(BodyState& state);
+// Turns the innermost While block into a switch on `subject`; drops a
+// "while(true)" header printed for it.
+void openSwitch(BodyState& state, const std::string* subject);
+
+// A store into a register or an activation slot while a for-each loop waits
+// for its variable: prints the loop's header and opens its block. False when
+// no loop waits.
+bool storeLoopVariable(BodyState& state, ExprItem* variable, bool overNames);
+// True for the value nextname or nextvalue left for a loop variable.
+bool isIterationValue(const ExprItem& item);
+
+}  // namespace tolvask

@@ -1,0 +1,119 @@
+// Try blocks and their catch and finally handlers.
+#include "abc/abc_file.h"
+#include "engine/control_flow.h"
+#include "engine/decoding_table.h"
+#include "engine/handlers.h"
+#include "structure/operators.h"
+#include "structure/print_context.h"
+
+namespace tolvask {
+namespace {
+
+// The name a handler without newcatch gives the exception it receives.
+constexpr const char* kImplicitExceptionName = "e";
+
+// Whether the handler at `target` starts with the scope set-up a compiler
+// puts before newcatch, then newcatch.
+bool startsWithNewCatch(const BodyState& state, std::uint32_t target) {
+    std::span<const std::uint8_t> code = state.body.code;
+    std::uint32_t offset = target;
+    Instruction instruction;
+    for (int steps = 0; steps < 32 && offset < code.size(); ++steps) {
+        const OpcodeRow* row = opcodeRow(code[offset]);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
+            return false;
+        }
+        switch (instruction.opcode) {
+        case 0x5A:  // newcatch
+            return true;
+        case 0x30:  // pushscope
+        case 0x62:  // getlocal
+        case 0xD0: case 0xD1: case 0xD2: case 0xD3:
+        case 0x65:  // getscopeobject
+        case 0x02:  // nop
+        case 0x09:  // label
+        case 0xEF: case 0xF0: case 0xF1:  // debug instructions
+            offset += instruction.length;
+            break;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset) {
+    std::span<const std::uint8_t> code = state.body.code;
+    Instruction instruction;
+    while (offset >= 0 && offset < static_cast<std::int64_t>(code.size())) {
+        std::uint8_t opcode = code[static_cast<std::size_t>(offset)];
+        if (opcode != 0xEF && opcode != 0xF0 && opcode != 0xF1) {
+            return offset;
+        }
+        if (!decodeInstruction(code.data(), code.size(), static_cast<std::uint32_t>(offset), *opcodeRow(opcode),
+                               instruction)) {
+            return -1;
+        }
+        offset += instruction.length;
+    }
+    return -1;
+}
+
+void openHandlerAt(BodyState& state, std::uint32_t offset) {
+    const std::vector<ExceptionInfo>& entries = state.body.exception;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const ExceptionInfo& entry = entries[index];
+        if (entry.target != offset || startsWithNewCatch(state, offset)) {
+            continue;
+        }
+        // The exception arrives on the stack; the handler's first store keeps
+        // it in a local, and is printed, since the header names it otherwise.
+        std::string variable = entry.var_name != 0 ? state.context.resolvedNameText(entry.var_name)
+                                                   : std::string(kImplicitExceptionName);
+        std::string type = state.context.resolvedNameText(entry.exc_type);
+        state.push(state.make(entry.exc_type, variable));
+        ControlBlock block(BlockKind::Catch, static_cast<std::uint32_t>(index));
+        block.implicitCatch = true;
+        openBlock(state, std::move(block), fillTemplate("catch(%s:%s)", {variable, type}));
+        state.catchLocalStored = true;
+        state.catchSlotCaptured = false;
+        return;  // one handler per offset
+    }
+}
+
+void openTryAt(BodyState& state, std::uint32_t offset) {
+    const std::vector<ExceptionInfo>& entries = state.body.exception;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].from == offset) {
+            openBlock(state, ControlBlock(BlockKind::Try, static_cast<std::uint32_t>(index)), "try");
+            return;  // one try per offset, however many ranges start here
+        }
+    }
+}
+
+namespace handlers {
+
+void newCatch(BodyState& state, const Instruction& instruction) {
+    if (instruction.index >= state.body.exception.size()) {
+        state.rejected = true;
+        return;
+    }
+    const ExceptionInfo& entry = state.body.exception[instruction.index];
+    std::string variable = state.context.resolvedNameText(entry.var_name);
+    std::string type = state.context.resolvedNameText(entry.exc_type);
+    state.push(state.make(0, variable));
+    ExprItem* scope = state.make(0, "");
+    scope->scopeKind = ExprItem::CatchScope;
+    scope->value = static_cast<int>(instruction.index);
+    state.push(scope);
+    std::string header =
+        entry.var_name != 0 || entry.exc_type != 0 ? fillTemplate("catch(%s:%s)", {variable, type}) : "finally";
+    openBlock(state, ControlBlock(BlockKind::Catch, instruction.index), std::move(header));
+    state.catchLocalStored = false;
+    state.catchSlotCaptured = false;
+}
+
+}  // namespace handlers
+}  // namespace tolvask

@@ -1,0 +1,149 @@
+// The unconditional jump: ends of try ranges and handlers, switch cases,
+// break and continue, loop entries, else parts and conditional operators.
+#include "abc/abc_file.h"
+#include "abc/code_decoders.h"
+#include "engine/control_flow.h"
+#include "engine/handlers.h"
+#include "structure/output_lines.h"
+#include "structure/print_context.h"
+
+namespace tolvask::handlers {
+namespace {
+
+constexpr int kLabel = 0x09;
+constexpr int kKill = 0x08;
+constexpr int kHasNext2 = 0x32;
+
+bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
+
+// The end of a try range: every entry of that range learns where its
+// handlers end.
+void closeTryRange(BodyState& state, const ExceptionInfo& range, std::int64_t target) {
+    std::uint32_t handlerEnd = target < 0 ? 0 : static_cast<std::uint32_t>(target);
+    for (std::size_t index = 0; index < state.body.exception.size(); ++index) {
+        const ExceptionInfo& entry = state.body.exception[index];
+        if (entry.from == range.from && entry.to == range.to) {
+            state.handlerEnds[index] = handlerEnd;
+        }
+    }
+    closeInnermost(state);
+}
+
+// The item of the register a hasnext2 at `offset` iterates over; an empty
+// item when the operand cannot be read or names no register.
+ExprItem* iteratedCollection(BodyState& state, std::int64_t offset) {
+    std::span<const std::uint8_t> code = state.body.code;
+    std::uint32_t index = 0;
+    const std::uint8_t* at = code.data() + offset + 1;
+    if (decodeU30(at, code.data() + code.size(), index) == 0 || index >= kRegisterCount || !state.registers[index]) {
+        return state.make(0, "");
+    }
+    return state.registers[index];
+}
+
+// Handles a jump inside a switch; false hands it on to the loop rules.
+bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t target) {
+    SwitchState& cases = *state.innermost().switchState;
+    if (!cases.inCase) {
+        // From a case comparison to the shared lookupswitch.
+        cases.inCase = true;
+        cases.resumeAt = instruction.offset + instruction.length - 1;
+        follow(state, target);
+        return true;
+    }
+    if (target >= cases.end) {
+        state.emit("break;");
+        leaveSwitchCase(state);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void jump(BodyState& state, const Instruction& instruction) {
+    const std::int64_t target = branchTarget(instruction);
+    const std::int64_t after = std::int64_t{instruction.offset} + instruction.length;
+    ControlBlock& block = state.innermost();
+    const bool rootOnly = state.blockStack.size() == 1;
+    const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
+    const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
+
+    if (block.kind == BlockKind::Try) {
+        const ExceptionInfo* range = exceptionOf(state, block);
+        // Debug instructions may stand between the range's end and the jump.
+        if (range && skipDebugInstructions(state, range->to) == instruction.offset) {
+            closeTryRange(state, *range, target);
+            return;
+        }
+    }
+    if (block.kind == BlockKind::Catch) {
+        if (const ExceptionInfo* entry = exceptionOf(state, block)) {
+            std::uint32_t handlerEnd = state.handlerEnds[static_cast<std::size_t>(block.handlerIndex)];
+            if (handlerEnd == target) {
+                closeInnermost(state);
+                return;
+            }
+            if (handlerEnd == 0 && entry->exc_type == 0 && !block.implicitCatch) {
+                return;  // inside a finally handler
+            }
+        }
+    }
+    if (block.kind == BlockKind::Switch && block.switchState && switchJump(state, instruction, target)) {
+        return;
+    }
+    if (loop && target >= loop->end) {
+        // The loop's test is where the next round begins.
+        state.emit(target == loop->end ? "continue;" : "break;");
+        return;
+    }
+    if (block.kind == BlockKind::While && !block.started) {
+        openEndlessLoop(state, instruction, target);
+        return;
+    }
+    if (forEach && forEach->end == target) {
+        state.emit("continue;");
+        return;
+    }
+    if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isBranch(state.previousOpcode) &&
+        state.context.currentLines->lineBeforeLastIs(LineKind::IfHeader)) {
+        // The then-part only left a value: the first half of "c ? a : b".
+        block.kind = BlockKind::Conditional;
+        block.end = target < 0 ? 0 : static_cast<std::uint32_t>(target);
+        block.conditional = std::make_unique<ConditionalState>();
+        block.conditional->whenTrue = state.pop();
+        return;
+    }
+    // Debug instructions may stand before the loop's test and after it.
+    const std::int64_t targetInstruction = skipDebugInstructions(state, target);
+    if (state.codeByte(targetInstruction) == kHasNext2) {
+        block.iteration = std::make_unique<IterationState>();
+        block.iteration->loopTest = static_cast<std::uint32_t>(target);
+        block.iteration->collection = iteratedCollection(state, targetInstruction);
+        return;
+    }
+    if (forEach && state.codeByte(targetInstruction) == kKill && target > forEach->end) {
+        state.emit("break;");
+        return;
+    }
+    if (state.codeByte(after) == kLabel && target > instruction.offset) {
+        if (target == after + 1) {
+            ControlBlock doWhile(BlockKind::DoWhile, 0);
+            openBlock(state, std::move(doWhile), "do");
+        } else {
+            state.blockStack.emplace_back(BlockKind::While, static_cast<std::uint32_t>(target));
+        }
+        follow(state, target);
+        return;
+    }
+    if (block.kind == BlockKind::If && !block.condition.empty() && target >= block.end) {
+        block.elseEnd = static_cast<std::uint32_t>(target);
+        return;
+    }
+    if (target > instruction.offset) {
+        follow(state, target);
+    }
+    // A backward jump that opens nothing would decode again what was printed.
+}
+
+}  // namespace tolvask::handlers
