@@ -62,6 +62,40 @@ std::string contentOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Whether (), [] and {} pair up outside string literals and comments.
+bool bracketsBalance(const std::string& text, std::string& problem) {
+    std::string open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else if (c == '"' || c == '\'') {
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] != c) {
+                j += text[j] == '\\' ? 2 : 1;
+            }
+            i = j;
+        } else if (c == '(' || c == '[' || c == '{') {
+            open += c;
+        } else if (c == ')' || c == ']' || c == '}') {
+            char expected = c == ')' ? '(' : c == ']' ? '[' : '{';
+            if (open.empty() || open.back() != expected) {
+                problem = std::string("unmatched ") + c + " at byte " + std::to_string(i);
+                return false;
+            }
+            open.pop_back();
+        }
+    }
+    if (!open.empty()) {
+        problem = "unclosed " + open;
+        return false;
+    }
+    return true;
+}
+
 CommandResult exportAll(const fs::path& swf, const std::string& folder) {
     return runCommand("timeout 300 " + shellQuote(TOLVASK_CLI_PATH) + " export " + shellQuote(swf.string()) +
                       " -o " + shellQuote(folder));
@@ -89,6 +123,8 @@ TEST(cli_CorpusExport, EveryListedClassIsWrittenWhole) {
             EXPECT_FALSE(text.empty()) << name;
             EXPECT_EQ(text.find(kTextCutMarker), std::string::npos) << name;
             EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+            std::string problem;
+            EXPECT_TRUE(bracketsBalance(text, problem)) << name << ": " << problem;
         }
     }
 }
@@ -105,6 +141,10 @@ TEST(cli_CorpusExport, DamagedFilesFinish) {
         EXPECT_TRUE(result.status == 0 || result.status == 1) << "status " << result.status;
         if (result.status == 1) {
             EXPECT_NE(result.errorText.find("not a SWF file"), std::string::npos) << result.errorText;
+        }
+        for (const std::string& name : writtenFiles(out.path())) {
+            std::string problem;
+            EXPECT_TRUE(bracketsBalance(contentOf(fs::path(out.path()) / name), problem)) << name << ": " << problem;
         }
     }
 }
