@@ -159,7 +159,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         }
     }
 
-    if (block.kind == BlockKind::Switch && opcode == kIfStrictNe) {
+    // A comparison in the dispatch code, which follows the case bodies; one
+    // inside a case body is an if.
+    if (block.kind == BlockKind::Switch && opcode == kIfStrictNe && instruction.offset >= block.end) {
         state.emitAt(state.headerIndent(), "case " + left->text + ":");
         if (block.switchState) {
             block.switchState->inCase = false;
