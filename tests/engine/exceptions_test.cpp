@@ -1,0 +1,156 @@
+// Try blocks from the exception table, catch and finally handlers, and the
+// stores a compiler puts at the start of a handler, which are not printed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine_harness.h"
+#include "flow_code.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+class engine_Exceptions : public FlowFixture {
+protected:
+    std::uint32_t error = h.name("Error");
+    std::uint32_t e = h.name("e");
+
+    // The start of a handler as the compiler writes it: the scope again,
+    // then the exception kept in a catch scope whose slot 1 holds it, the
+    // scope itself kept in register `reg`.
+    static Code handlerStart(std::uint32_t exception, std::uint32_t reg) {
+        return Code().getlocal0().pushscope().newcatch(exception).dup().setlocal(reg).dup().pushscope().swap().setslot(
+            1);
+    }
+    static Code handlerEnd(std::uint32_t reg) { return Code().popscope().kill(reg); }
+    // trace(the caught exception);
+    Code traceCaught() { return Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1); }
+
+    MethodShape withEntries(const FlowCode& f, const std::vector<std::array<const char*, 3>>& ranges,
+                            const std::vector<std::array<std::uint32_t, 2>>& typesAndNames) {
+        MethodShape shape = threeParameters;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            shape.exceptions.push_back(ExceptionSpec{f.offsetOf(ranges[i][0]), f.offsetOf(ranges[i][1]),
+                                                     f.offsetOf(ranges[i][2]), typesAndNames[i][0],
+                                                     typesAndNames[i][1]});
+        }
+        return shape;
+    }
+
+    // try { trace(1); } catch (...) { trace(the exception); } trace(9);
+    FlowCode tryCatch() {
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+        f.at("handler").put(handlerStart(0, 5)).put(traceCaught()).put(handlerEnd(5));
+        f.at("end").put(traceByte(9));
+        return f;
+    }
+};
+
+TEST_F(engine_Exceptions, ACatchHandlerPrintsItsVariableAndTypeAndHidesTheCompilersStores) {
+    struct Row {
+        const char* what;
+        std::uint32_t type;
+        std::string header;
+    };
+    const Row rows[] = {
+        {"typed", error, "catch(e:Error)"},
+        {"untyped", 0, "catch(e:*)"},
+        {"a type in a package", h.qname("flash.errors", "IOError"), "catch(e:IOError)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f = tryCatch();
+        MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{row.type, e}});
+        const Lines expected = {"try", "{", "\ttrace(1);", "}", row.header, "{", "\ttrace(e);", "}", "trace(9);"};
+        EXPECT_EQ(run(f, shape), expected);
+        EXPECT_EQ(run(f, shape, RunOptions{.baseIndent = 2}), indented(expected, 2));
+    }
+}
+
+TEST_F(engine_Exceptions, AFinallyHandlerHidesItsStoresAndItsRethrow) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(handlerStart(0, 5)).put(traceByte(2));
+    // The exception kept in a register of its own and thrown again.
+    f.put(Code().getscopeobject(1).getslot(1).setlocal(6).getlocal(6).throw_());
+    f.at("end").put(traceByte(9));
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{0, 0}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
+}
+
+// A finally handler ends with a lookupswitch on -1, the compiler's "no
+// return address": it closes the handler, and -1 naming no case, decoding
+// goes on at the default displacement.
+TEST_F(engine_Exceptions, AFinallyHandlerClosesAtItsReturnSwitch) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("far");
+    f.at("handler").put(handlerStart(0, 5)).put(handlerEnd(5)).put(traceByte(2));
+    f.put(Code().pushbyte(-1)).lookupswitch("next", {"far"});
+    f.at("next").put(traceByte(9)).at("far");
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{0, 0}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
+}
+
+TEST_F(engine_Exceptions, TwoHandlersOfOneRangeOpenOneTry) {
+    std::uint32_t argumentError = h.name("ArgumentError");
+    std::uint32_t e2 = h.name("e2");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("first").put(handlerStart(0, 5)).put(traceCaught()).put(handlerEnd(5)).jump("end");
+    f.at("second").put(handlerStart(1, 5)).put(traceCaught()).put(handlerEnd(5));
+    f.at("end").put(Code().returnvoid());
+    MethodShape shape =
+        withEntries(f, {{"from", "to", "first"}, {"from", "to", "second"}}, {{error, e}, {argumentError, e2}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\ttrace(e);", "}",
+                                    "catch(e2:ArgumentError)", "{", "\ttrace(e2);", "}"}));
+}
+
+TEST_F(engine_Exceptions, NewcatchLeavesTheExceptionUnderItsScope) {
+    MethodShape shape = threeParameters;
+    // A handler whose try range lies beyond the code.
+    shape.exceptions = {ExceptionSpec{1000, 1001, 1002, error, h.name("problem")}};
+    Code code;
+    code.newcatch(0).pop().returnvalue();
+    EXPECT_EQ(h.run(code, shape), (Lines{"catch(problem:Error)", "{", "\treturn problem;", "}"}));
+}
+
+// Damaged tables and handlers: whatever is printed, every brace opened is
+// closed.
+TEST_F(engine_Exceptions, DamagedHandlersStillCloseTheirBlocks) {
+    struct Row {
+        const char* what;
+        Code code;
+        std::vector<ExceptionSpec> entries;
+    };
+    const Row rows[] = {
+        {"newcatch of an entry the table does not have",
+         Code().newcatch(7).pop().pop().append(traceByte(1)),
+         {ExceptionSpec{1000, 1001, 1002, error, e}}},
+        {"newcatch with no table at all", Code().newcatch(0).pop().returnvalue(), {}},
+        {"a try range that is never left by a jump",
+         Code().append(traceByte(1)).append(traceByte(2)),
+         {ExceptionSpec{0, 5, 10, error, e}}},
+        {"a range ending at an offset inside an instruction",
+         Code().append(traceByte(1)).jump(0).append(traceByte(2)),
+         {ExceptionSpec{0, 1, 2, error, e}}},
+        {"a handler with no end",
+         Code().append(traceByte(1)).jump(0).newcatch(0).append(traceByte(2)),
+         {ExceptionSpec{0, 5, 9, error, e}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MethodShape shape = threeParameters;
+        shape.exceptions = row.entries;
+        Lines lines = h.run(row.code, shape);
+        EXPECT_TRUE(bracesBalance(lines)) << listing(lines);
+    }
+}
+
+}  // namespace
+}  // namespace tolvask

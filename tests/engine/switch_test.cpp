@@ -1,0 +1,181 @@
+// Switch statements, walked through their dispatch block: case labels at the
+// comparisons, bodies at the cases the lookupswitch picks, break and return
+// at the end of a case; and lookupswitch instructions outside a switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine_harness.h"
+#include "flow_code.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+class engine_Switch : public FlowFixture {
+protected:
+    // switch(param1) { case 1: trace(0); case 2: trace(1); default: trace(2); }
+    // as the compiler lays it out:
+    //   jump D; C0: label, trace(0), jump E; C1: label, trace(1), jump E;
+    //   CD: label, trace(2), jump E;
+    //   D: pushbyte 1, getlocal t, ifstrictne N1, pushshort 0, jump S;
+    //   N1: pushbyte 2, getlocal t, ifstrictne N2, pushshort 1, jump S;
+    //   N2: pushshort 2, jump S; S: lookupswitch CD, [C0, C1, CD]; E: trace(9)
+    struct Dispatch {
+        // How the first case ends; a break by default.
+        std::function<void(FlowCode&)> endOfFirstCase = [](FlowCode& f) { f.jump("E"); };
+        // The number the dispatch block pushes for the default.
+        Code defaultNumber = Code().pushshort(2);
+    };
+    FlowCode switchOnParam1(const Dispatch& dispatch) {
+        FlowCode f;
+        f.jump("D");
+        f.at("C0").put(Code().label()).put(traceByte(0));
+        dispatch.endOfFirstCase(f);
+        f.at("C1").put(Code().label()).put(traceByte(1)).jump("E");
+        f.at("CD").put(Code().label()).put(traceByte(2)).jump("E");
+        f.at("D").put(Code().pushbyte(1).getlocal1()).branch(0x1A, "N1").put(Code().pushshort(0)).jump("S");
+        f.at("N1").put(Code().pushbyte(2).getlocal1()).branch(0x1A, "N2").put(Code().pushshort(1)).jump("S");
+        f.at("N2").put(dispatch.defaultNumber).jump("S");
+        f.at("S").lookupswitch("CD", {"C0", "C1", "CD"});
+        f.at("E").put(traceByte(9));
+        return f;
+    }
+
+    const Lines printed = {
+        "switch(param1)", "{",        "case 1:",     "\ttrace(0);", "\tbreak;", "case 2:",   "\ttrace(1);",
+        "\tbreak;",       "default:", "\ttrace(2);", "\tbreak;",    "}",        "trace(9);",
+    };
+};
+
+TEST_F(engine_Switch, TheDispatchBlockIsWalkedCaseByCase) {
+    FlowCode f = switchOnParam1({});
+    EXPECT_EQ(run(f), printed);
+    EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(printed, 2));
+}
+
+TEST_F(engine_Switch, ACaseThatReturnsPrintsNoBreakAndTheNextCaseFollows) {
+    Dispatch dispatch;
+    dispatch.endOfFirstCase = [](FlowCode& f) { f.put(Code().getlocal2().returnvalue()); };
+    EXPECT_EQ(run(switchOnParam1(dispatch)), (Lines{
+                                                 "switch(param1)",
+                                                 "{",
+                                                 "case 1:",
+                                                 "\ttrace(0);",
+                                                 "\treturn param2;",
+                                                 "case 2:",
+                                                 "\ttrace(1);",
+                                                 "\tbreak;",
+                                                 "default:",
+                                                 "\ttrace(2);",
+                                                 "\tbreak;",
+                                                 "}",
+                                                 "trace(9);",
+                                             }));
+}
+
+// A default number that names no case displacement, or is no number at all,
+// goes to the lookupswitch's default displacement: the same default body.
+TEST_F(engine_Switch, ADefaultNumberOutsideTheTableGoesToTheDefaultDisplacement) {
+    struct Row {
+        const char* what;
+        Code number;
+    };
+    const Row rows[] = {
+        {"one past the last case", Code().pushshort(3)},
+        {"far past it", Code().pushshort(70000)},
+        {"negative", Code().pushbyte(-1)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Dispatch dispatch;
+        dispatch.defaultNumber = row.number;
+        EXPECT_EQ(run(switchOnParam1(dispatch)), printed);
+    }
+}
+
+// The dispatch block here starts with a jump back to the comparisons, which
+// first reads as an infinite loop; the switch takes its place.
+TEST_F(engine_Switch, ADispatchFirstTakenForWhileTrueLosesThatHeader) {
+    FlowCode f;
+    f.jump("D");
+    f.at("C0").put(Code().label()).put(traceByte(0)).jump("E");
+    f.at("C1").put(Code().label()).put(traceByte(1)).jump("E");
+    f.at("X").put(Code().pushbyte(1).getlocal1()).branch(0x1A, "N1").put(Code().pushshort(0)).jump("S");
+    f.at("N1").put(Code().pushshort(1)).jump("S");
+    f.at("D").jump("X");
+    f.at("S").lookupswitch("C1", {"C0", "C1"});
+    f.at("E").put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"switch(param1)", "{", "case 1:", "\ttrace(0);", "\tbreak;", "default:", "\ttrace(1);",
+                             "\tbreak;", "}", "trace(9);"}));
+}
+
+// Only a loop whose "while(true)" header is the last thing printed can turn
+// out to be a dispatch block; once its body has printed statements, an
+// ifstrictne in it is the if of a === comparison.
+TEST_F(engine_Switch, AStrictEqualityInsideAnEndlessLoopBodyIsAnIf) {
+    FlowCode f;
+    f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+    f.put(Code().getlocal1().getlocal2()).branch(0x1A, "skip").put(traceByte(2)).at("skip");
+    f.at("test").jump("body").put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"while(true)", "{", "\ttrace(1);", "\tif(param1 === param2)", "\t{", "\t\ttrace(2);",
+                             "\t}", "}", "trace(9);"}));
+}
+
+// switch(x) { default: ... } has no comparison: the lookupswitch has no case
+// but the default, and the subject is the register the dispatch kills.
+TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
+    auto defaultOnly = [this](const Code& beforeTheNumber) {
+        FlowCode f;
+        f.jump("D");
+        f.at("CD").put(Code().label()).put(traceByte(0)).jump("E");
+        f.at("D").put(beforeTheNumber).put(Code().pushbyte(0)).lookupswitch("CD", {"CD"});
+        f.at("E").put(traceByte(9));
+        return f;
+    };
+    // The store into the register belongs to the dispatch block and prints nothing.
+    EXPECT_EQ(run(defaultOnly(Code().getlocal1().setlocal(5).kill(5))),
+              (Lines{"switch(param1)", "{", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
+    EXPECT_EQ(run(defaultOnly(Code())), (Lines{"{", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
+}
+
+// Outside a switch a lookupswitch only decides where decoding goes on: at
+// the case the number names, or at the default when it names none.
+TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
+    struct Row {
+        const char* what;
+        Code number;
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"case 0", Code().pushbyte(0), {"trace(0);", "trace(1);", "trace(2);"}},
+        {"case 1", Code().pushbyte(1), {"trace(1);", "trace(2);"}},
+        {"one past the last case", Code().pushbyte(2), {"trace(2);"}},
+        {"far past it", Code().pushshort(70000), {"trace(2);"}},
+        {"negative", Code().pushbyte(-1), {"trace(2);"}},
+        {"not a number", Code().getlocal1(), {"trace(2);"}},
+        {"a string", Code().pushstring(h.string("1")), {"trace(2);"}},
+        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {"trace(2);"}},
+        {"nothing on the stack", Code(), {"trace(2);"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(row.number).lookupswitch("D", {"A", "B"});
+        f.at("A").put(traceByte(0)).at("B").put(traceByte(1)).at("D").put(traceByte(2));
+        EXPECT_EQ(run(f), row.expected);
+        // Inside an if it is the same.
+        FlowCode inIf;
+        inIf.put(Code().getlocal3()).iffalse("end").put(row.number).lookupswitch("D", {"A", "B"});
+        inIf.at("A").put(traceByte(0)).at("B").put(traceByte(1)).at("D").put(traceByte(2));
+        inIf.at("end").put(traceByte(9));
+        EXPECT_EQ(run(inIf), joined({{"if(param3)", "{"}, indented(row.expected, 1), {"}", "trace(9);"}}));
+    }
+}
+
+}  // namespace
+}  // namespace tolvask
