@@ -81,6 +81,14 @@ void closeDoWhile(BodyState& state, const std::string& condition) {
     state.blockStack.pop_back();
 }
 
+// Whether "while(true)" and its brace are the last lines: the dispatch code
+// of a switch that began with a jump, not a loop with a body.
+bool whileTrueIsLast(const BodyState& state) {
+    const OutputLine* header = nullptr;
+    return state.context.currentLines->lineBeforeLastIs(LineKind::WhileHeader, &header) &&
+           header->text == "while(true)" && state.context.currentLines->lines().back().text == "{";
+}
+
 void openIf(BodyState& state, std::string condition, std::int64_t target) {
     boundText(condition);
     ControlBlock block(BlockKind::If, static_cast<std::uint32_t>(target < 0 ? 0 : target));
@@ -152,7 +160,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             follow(state, target);
             return;
         }
-        if ((!block.started || block.whileTrueEmitted) && opcode == kIfStrictNe) {
+        if (opcode == kIfStrictNe && (!block.started || (block.whileTrueEmitted && whileTrueIsLast(state)))) {
             openSwitch(state, &right->text);
             state.emitAt(state.headerIndent(), "case " + left->text + ":");
             return;

@@ -100,12 +100,13 @@ TEST_F(engine_ForEach, AnEmptyBodyStillPrintsTheLoop) {
     EXPECT_EQ(run(f), joined({loopRegisters, {"for each(_loc_5 in _loc_6)", "{", "}", "trace(9);"}}));
 }
 
-// Outside a loop the iteration instructions leave their placeholders: a
-// Boolean for hasnext2, an Object for nextname and nextvalue.
+// Outside a loop the iteration instructions leave texts that parse: a
+// Boolean naming hasnext2 and its registers, an Object for nextname and
+// nextvalue.
 TEST_F(engine_ForEach, IterationInstructionsOutsideALoop) {
     h.check(
         {
-            {"hasnext2", Code().hasnext2(1, 2).setlocal(5), {"var _loc_5:Boolean = <to complete>;"}},
+            {"hasnext2", Code().hasnext2(1, 2).setlocal(5), {"var _loc_5:Boolean = __hasnext2(param1, param2);"}},
             {"hasnext2 leaves its registers alone",
              Code().hasnext2(1, 2).pop().getlocal1().getlocal2().add().returnvalue(),
              {"return param1 + param2;"}},
