@@ -111,6 +111,79 @@ TEST_F(engine_Exceptions, TwoHandlersOfOneRangeOpenOneTry) {
                                     "catch(e2:ArgumentError)", "{", "\ttrace(e2);", "}"}));
 }
 
+// Every handler of one range ends where the jump over them goes: code after
+// the handlers stands outside all of them.
+TEST_F(engine_Exceptions, EveryHandlerOfARangeClosesWhereTheJumpOverThemGoes) {
+    std::uint32_t argumentError = h.name("ArgumentError");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("first").put(handlerStart(0, 5)).put(traceByte(2)).put(handlerEnd(5)).jump("end");
+    f.at("second").put(handlerStart(1, 5)).put(traceByte(3)).put(handlerEnd(5)).jump("end");
+    f.at("third").put(handlerStart(2, 5)).put(traceByte(4)).put(handlerEnd(5));
+    f.at("end").put(traceByte(9));
+    MethodShape shape = withEntries(f, {{"from", "to", "first"}, {"from", "to", "second"}, {"from", "to", "third"}},
+                                    {{error, e}, {argumentError, e}, {0, e}});
+    EXPECT_EQ(run(f, shape),
+              (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\ttrace(2);", "}",
+                     "catch(e:ArgumentError)", "{", "\ttrace(3);", "}", "catch(e:*)", "{", "\ttrace(4);", "}",
+                     "trace(9);"}));
+}
+
+// Some compilers write no newcatch: the exception arrives on the stack and
+// the handler keeps it in a local. The catch names it "e" (or the entry's
+// name) and the store into the local is printed.
+TEST_F(engine_Exceptions, AHandlerWithoutNewcatchNamesTheExceptionItReceives) {
+    struct Row {
+        const char* what;
+        std::uint32_t type;
+        std::uint32_t name;
+        Code keep;  // what the handler does with the exception first
+        Lines catchLines;
+    };
+    const Row rows[] = {
+        {"typed", error, 0, Code().coerce(error).setlocal(4),
+         {"catch(e:Error)", "{", "\t_loc_4 = e;", "\ttrace(_loc_4);"}},
+        {"of any type", 0, 0, Code().coerce_a().setlocal(4), {"catch(e:*)", "{", "\t_loc_4 = e;", "\ttrace(_loc_4);"}},
+        {"named by the entry", error, h.name("problem"), Code().setlocal(4),
+         {"catch(problem:Error)", "{", "\t_loc_4 = problem;", "\ttrace(_loc_4);"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().pushnull().coerce_a().setlocal(4));
+        f.at("from").put(traceByte(1)).put(Code().pushbyte(1).returnvalue()).at("to").jump("end");
+        f.at("handler").put(Code().getlocal0().pushscope()).put(row.keep).put(traceLocal(4));
+        f.put(Code().pushbyte(0).returnvalue());
+        f.at("end").put(Code().returnvoid());
+        MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{row.type, row.name}});
+        EXPECT_EQ(run(f, shape), joined({{"var _loc_4:* = null;", "try", "{", "\ttrace(1);", "\treturn 1;", "}"},
+                                         row.catchLines, {"\treturn 0;", "}"}}));
+    }
+}
+
+// A range that ends with a return has no jump over its handlers: the try
+// closes where the range ends.
+TEST_F(engine_Exceptions, ATryRangeWithoutAJumpClosesWhereTheRangeEnds) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).put(Code().returnvoid());
+    f.at("to").at("handler").put(handlerStart(0, 5)).put(traceCaught()).put(handlerEnd(5)).put(Code().returnvoid());
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{error, e}});
+    EXPECT_EQ(run(f, shape),
+              (Lines{"try", "{", "\ttrace(1);", "\treturn;", "}", "catch(e:Error)", "{", "\ttrace(e);", "}"}));
+}
+
+// A debug build puts a debugline between the end of the range and the jump
+// over the handlers.
+TEST_F(engine_Exceptions, ADebugLineBeforeTheJumpOverTheHandlersStillEndsTheTry) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").put(Code().debugline(7)).jump("end");
+    f.at("handler").put(handlerStart(0, 5)).put(traceCaught()).put(handlerEnd(5));
+    f.at("end").put(traceByte(9));
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{error, e}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\ttrace(e);", "}",
+                                    "trace(9);"}));
+}
+
 TEST_F(engine_Exceptions, NewcatchLeavesTheExceptionUnderItsScope) {
     MethodShape shape = threeParameters;
     // A handler whose try range lies beyond the code.

@@ -93,6 +93,19 @@ TEST_F(engine_ForEach, ALoopInsideALoop) {
                               }}));
 }
 
+// A debug build puts a debugline before the loop's test; the loop is still
+// found, and a jump to that line is its continue.
+TEST_F(engine_ForEach, ADebugLineBeforeTheLoopTest) {
+    FlowCode f;
+    f.put(Code().pushbyte(0).setlocal(7).getlocal1().coerce_a().setlocal(6));
+    f.jump("test").at("body").put(Code().label().getlocal(6).getlocal(7).nextname().setlocal(5));
+    f.put(Code().getlocal(5)).iffalse("rest").jump("test").at("rest").put(traceLocal(5));
+    f.at("test").put(Code().debugline(3).hasnext2(6, 7)).iftrue("body").put(Code().kill(6).kill(7));
+    f.put(traceByte(9));
+    EXPECT_EQ(run(f), joined({loopRegisters, {"for(_loc_5 in _loc_6)", "{", "\tif(_loc_5)", "\t{", "\t\tcontinue;",
+                                              "\t}", "\ttrace(_loc_5);", "}", "trace(9);"}}));
+}
+
 TEST_F(engine_ForEach, AnEmptyBodyStillPrintsTheLoop) {
     FlowCode f;
     forEach(f, ForEachLoop{});

@@ -244,5 +244,61 @@ TEST_F(engine_Jumps, ABackwardJumpThatOpensNothingIsNotFollowed) {
     }
 }
 
+// Shapes other compilers write, and places where the plain rules would print
+// something wrong.
+TEST_F(engine_Jumps, LoopShapesOfOtherCompilers) {
+    check({
+        {"a loop whose test is a constant true",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+             f.put(Code().getlocal1()).iffalse("next").jump("after").at("next");
+             f.at("test").put(Code().pushtrue()).iftrue("body").at("after").put(traceByte(9));
+         },
+         {"while(true)", "{", "\ttrace(1);", "\tif(param1)", "\t{", "\t\tbreak;", "\t}", "}", "trace(9);"}},
+        {"a jump to the loop's test is a continue",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(Code().getlocal1()).iffalse("rest").jump("test");
+             f.at("rest").put(traceByte(1));
+             f.at("test").put(Code().getlocal2().getlocal3()).branch(0x15, "body").put(traceByte(9));
+         },
+         {"while(param2 < param3)", "{", "\tif(param1)", "\t{", "\t\tcontinue;", "\t}", "\ttrace(1);", "}",
+          "trace(9);"}},
+        {"statements of the loop's test stand before its header",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+             f.at("test").put(Code().getlocal1().declocal_i(1).pushbyte(0)).branch(0x17, "body").put(traceByte(9));
+         },
+         {"param1--;", "while(param1 > 0)", "{", "\ttrace(1);", "}", "trace(9);"}},
+        {"a short-circuit condition of a while loop",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+             f.at("test").put(Code().getlocal1().dup()).iffalse("joined").put(Code().pop().getlocal2());
+             f.at("joined").iftrue("body").put(traceByte(9));
+         },
+         {"while(param1 && param2)", "{", "\ttrace(1);", "}", "trace(9);"}},
+    });
+}
+
+// The then-part ends with a jump back into itself: no else part can end
+// behind the current offset, so none is opened.
+TEST_F(engine_Jumps, AJumpBackIntoTheThenPartOpensNoElse) {
+    FlowCode f;
+    f.put(Code().getlocal1()).iffalse("end").at("then").put(traceByte(1)).jump("then");
+    f.at("end").put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"if(param1)", "{", "\ttrace(1);", "}", "trace(9);"}));
+}
+
+// A conditional operator whose else part printed a statement keeps the
+// lines of its if and closes them.
+TEST_F(engine_Jumps, AConditionalWhoseElsePartPrintsKeepsItsBraces) {
+    FlowCode f;
+    f.put(Code().getlocal1()).iffalse("else").put(Code().pushbyte(1)).jump("end");
+    f.at("else").put(traceByte(5)).put(Code().pushbyte(2));
+    f.at("end").put(Code().returnvalue());
+    Lines lines = run(f);
+    EXPECT_TRUE(bracesBalance(lines)) << listing(lines);
+    EXPECT_EQ(lines.back(), "return param1 ? 1 : 2;");
+}
+
 }  // namespace
 }  // namespace tolvask

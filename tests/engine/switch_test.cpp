@@ -126,6 +126,22 @@ TEST_F(engine_Switch, AStrictEqualityInsideAnEndlessLoopBodyIsAnIf) {
                              "\t}", "}", "trace(9);"}));
 }
 
+// Case labels come from the comparisons of the dispatch code, which follows
+// the case bodies; a strict comparison inside a body is an if.
+TEST_F(engine_Switch, AStrictComparisonInsideACaseBodyIsAnIf) {
+    FlowCode f;
+    f.jump("D");
+    f.at("C0").put(Code().label().getlocal2().getlocal3()).branch(0x1A, "skip").put(traceByte(5)).at("skip");
+    f.jump("E");
+    f.at("CD").put(Code().label()).put(traceByte(0)).jump("E");
+    f.at("D").put(Code().pushbyte(1).getlocal1()).branch(0x1A, "N1").put(Code().pushshort(0)).jump("S");
+    f.at("N1").put(Code().pushshort(1)).jump("S");
+    f.at("S").lookupswitch("CD", {"C0", "CD"});
+    f.at("E").put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"switch(param1)", "{", "case 1:", "\tif(param2 === param3)", "\t{", "\t\ttrace(5);", "\t}",
+                             "\tbreak;", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
+}
+
 // switch(x) { default: ... } has no comparison: the lookupswitch has no case
 // but the default, and the subject is the register the dispatch kills.
 TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
