@@ -21,4 +21,11 @@ struct LoadReport {
     bool compressedBodyIncomplete = false;  // zlib data cut short or damaged
 };
 
+// One line telling why the file at `path` gave no document ("cannot open
+// PATH: reason", "PATH: not a SWF file: ..."); empty when it was read.
+std::string loadProblem(const LoadReport& report, const std::string& path);
+
+// The bytes with every byte outside printable ASCII written as \xHH.
+std::string printableBytes(const std::string& bytes);
+
 }  // namespace tolvask
