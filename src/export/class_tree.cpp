@@ -63,6 +63,7 @@ std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
             leaf->kind = ClassTreeNode::Kind::Class;
             leaf->text = name.nameText;
             leaf->classTrait = classTrait;
+            leaf->packageName = name.namespaceText;
             leaf->qualifiedName =
                 name.namespaceText.empty() ? name.nameText : name.namespaceText + "." + name.nameText;
             top.add(name.namespaceText, std::move(leaf));

@@ -23,6 +23,7 @@ struct ClassTreeNode {
     SwfDocument* document = nullptr;
     // Class items: the class and its names as rendered.
     TraitClassInfo* classTrait = nullptr;
+    std::string packageName;    // "pkg", empty for the top-level package
     std::string qualifiedName;  // "pkg.Name", or "Name" in the top-level package
 };
 

@@ -1,0 +1,125 @@
+#include "ui/class_tree_widget.h"
+
+#include <functional>
+
+#include "export/class_tree.h"
+
+namespace tolvask::ui {
+namespace {
+
+// The class of a class item, and the state of its box as last seen, so that
+// a change of icon or text is not taken for a click on the box.
+constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kLastCheckRole = Qt::UserRole + 2;
+
+void visit(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& action) {
+    action(item);
+    for (int i = 0; i < item->childCount(); ++i) {
+        visit(item->child(i), action);
+    }
+}
+
+}  // namespace
+
+ClassTreeWidget::ClassTreeWidget(QWidget* parent)
+    : QTreeWidget(parent),
+      classIcon_(QStringLiteral(":/icons/class.xpm")),
+      closedFolderIcon_(QStringLiteral(":/icons/folder-closed.xpm")),
+      openFolderIcon_(QStringLiteral(":/icons/folder-open.xpm")) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { boxChanged(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!classNodeOf(item)) {
+            item->setIcon(0, openFolderIcon_);
+        }
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!classNodeOf(item)) {
+            item->setIcon(0, closedFolderIcon_);
+        }
+    });
+}
+
+QTreeWidgetItem* ClassTreeWidget::fill(const ClassTreeNode& root) {
+    clear();
+    auto* item = new QTreeWidgetItem(this);
+    addChildren(item, root);
+    // The document and its DoABC tags open, so the packages show at once.
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i) {
+        item->child(i)->setExpanded(true);
+    }
+    return item;
+}
+
+void ClassTreeWidget::addChildren(QTreeWidgetItem* item, const ClassTreeNode& node) {
+    item->setText(0, QString::fromUtf8(node.text.data(), static_cast<qsizetype>(node.text.size())));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setData(0, kLastCheckRole, static_cast<int>(Qt::Unchecked));
+    if (node.kind == ClassTreeNode::Kind::Class) {
+        item->setIcon(0, classIcon_);
+        item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+        return;
+    }
+    item->setIcon(0, closedFolderIcon_);
+    for (const auto& child : node.children) {
+        addChildren(new QTreeWidgetItem(item), *child);
+    }
+}
+
+const ClassTreeNode* ClassTreeWidget::classNodeOf(const QTreeWidgetItem* item) {
+    if (!item) {
+        return nullptr;
+    }
+    return reinterpret_cast<const ClassTreeNode*>(item->data(0, kNodeRole).value<quintptr>());
+}
+
+bool ClassTreeWidget::isTicked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
+
+void ClassTreeWidget::propagateCheck(QTreeWidgetItem* item, Qt::CheckState state) {
+    bool wasPropagating = propagating_;
+    propagating_ = true;
+    visit(item, [state](QTreeWidgetItem* each) {
+        each->setCheckState(0, state);
+        each->setData(0, kLastCheckRole, static_cast<int>(state));
+    });
+    propagating_ = wasPropagating;
+}
+
+void ClassTreeWidget::boxChanged(QTreeWidgetItem* item) {
+    if (propagating_) {
+        return;
+    }
+    Qt::CheckState state = item->checkState(0);
+    if (item->data(0, kLastCheckRole).toInt() == static_cast<int>(state)) {
+        return;  // something else of the item changed
+    }
+    propagateCheck(item, state);
+}
+
+QTreeWidgetItem* ClassTreeWidget::findClass(const QString& qualifiedName) const {
+    QByteArray wanted = qualifiedName.toUtf8();
+    for (QTreeWidgetItem* item : classItems(false)) {
+        if (classNodeOf(item)->qualifiedName == wanted.toStdString()) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+QList<QTreeWidgetItem*> ClassTreeWidget::classItems(bool tickedOnly) const {
+    QList<QTreeWidgetItem*> items;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        visit(topLevelItem(i), [&](QTreeWidgetItem* item) {
+            if (classNodeOf(item) && (!tickedOnly || isTicked(item))) {
+                items.append(item);
+            }
+        });
+    }
+    return items;
+}
+
+}  // namespace tolvask::ui

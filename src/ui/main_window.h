@@ -1,0 +1,90 @@
+// The main window: the class tree on the left quarter, the source editor in
+// a tab on the rest, and the commands of the File and Help menus.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QTabWidget;
+class QTreeWidgetItem;
+class QsciScintilla;
+
+namespace tolvask {
+class ClassPrinter;
+class SwfDocument;
+struct ClassTreeNode;
+}  // namespace tolvask
+
+namespace tolvask::ui {
+
+class ClassTreeWidget;
+class ProgressDialog;
+class UserPrompts;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(std::unique_ptr<UserPrompts> prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens the file as the Open command does after its dialog. False when
+    // the file gave no document (the user has been told why).
+    bool openFile(const QString& path);
+    // Selects the class item of that qualified name; false when there is none.
+    bool selectClass(const QString& qualifiedName);
+
+    // The parts tests and the program's options reach.
+    ClassTreeWidget* classTree() const { return tree_; }
+    QTreeWidgetItem* documentItem() const { return documentItem_; }
+    QsciScintilla* sourceEditor() const { return sourceEditor_; }
+    QsciScintilla* secondEditor() const { return secondEditor_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* saveCurrentAction() const { return saveCurrentAction_; }
+    QAction* saveSelectedAction() const { return saveSelectedAction_; }
+    QAction* saveAllAction() const { return saveAllAction_; }
+    QAction* exitAction() const { return exitAction_; }
+    QAction* aboutAction() const { return aboutAction_; }
+    // Told each progress dialog before it shows.
+    void setProgressDialogHook(std::function<void(ProgressDialog&)> hook) { progressHook_ = std::move(hook); }
+
+public slots:
+    void openCommand();
+    void saveCurrentCommand();
+    void saveSelectedCommand();
+    void saveAllCommand();
+    void aboutCommand();
+
+private:
+    void buildMenus();
+    void selectionChanged(QTreeWidgetItem* item);
+    void runBatchSaveCommand(bool tickedOnly);
+    void closeDocument();
+    QString askOutputFolder();
+    void reportFailures(const QString& what, int failed, const std::vector<std::string>& lines);
+
+    std::unique_ptr<UserPrompts> prompts_;
+    ClassTreeWidget* tree_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QsciScintilla* sourceEditor_ = nullptr;
+    QsciScintilla* secondEditor_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveCurrentAction_ = nullptr;
+    QAction* saveSelectedAction_ = nullptr;
+    QAction* saveAllAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+
+    // The open document, what the tree lists of it, and the printer of its classes.
+    std::unique_ptr<SwfDocument> document_;
+    std::unique_ptr<ClassTreeNode> classes_;
+    std::unique_ptr<ClassPrinter> printer_;
+    QTreeWidgetItem* documentItem_ = nullptr;
+    QTreeWidgetItem* selectedItem_ = nullptr;
+    QString lastFolder_;
+    std::function<void(ProgressDialog&)> progressHook_;
+};
+
+}  // namespace tolvask::ui
