@@ -18,7 +18,6 @@ class ClassPrinter;
 
 namespace tolvask::ui {
 
-class ClassTreeWidget;
 class ProgressDialog;
 
 struct BatchSaveResult {
@@ -29,7 +28,6 @@ struct BatchSaveResult {
 };
 
 struct BatchSaveRequest {
-    ClassTreeWidget* tree = nullptr;
     QTreeWidgetItem* documentItem = nullptr;
     ClassPrinter* printer = nullptr;
     std::string folder;

@@ -219,7 +219,6 @@ void MainWindow::runBatchSaveCommand(bool tickedOnly) {
         return;
     }
     BatchSaveRequest request;
-    request.tree = tree_;
     request.documentItem = documentItem_;
     request.printer = printer_.get();
     request.folder = QFile::encodeName(folder).toStdString();
