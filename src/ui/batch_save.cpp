@@ -13,29 +13,35 @@
 namespace tolvask::ui {
 namespace {
 
-// Runs `work` on the thread of `context` (the main thread) and waits for it.
+// Runs `work` on the thread of `context` (the main thread) and waits for it:
+// how the worker reads the tree.
 template <typename Work>
 void onMainThread(QObject* context, Work&& work) {
     QMetaObject::invokeMethod(context, std::forward<Work>(work), Qt::BlockingQueuedConnection);
 }
 
+// Queues `work` for the main thread, in order, without waiting: how the
+// worker shows its progress. What `work` shows is copied into it.
+template <typename Work>
+void postToMainThread(QObject* context, Work&& work) {
+    QMetaObject::invokeMethod(context, std::forward<Work>(work), Qt::QueuedConnection);
+}
+
 // What the worker needs to know of a tree item, read on the main thread.
 struct ItemFacts {
+    QTreeWidgetItem* item = nullptr;
     const ClassTreeNode* classNode = nullptr;
     bool ticked = false;
     QString label;
-    std::vector<QTreeWidgetItem*> children;
 };
 
-ItemFacts factsOf(const QTreeWidgetItem* item) {
+ItemFacts factsOf(QTreeWidgetItem* item) {
     ItemFacts facts;
+    facts.item = item;
     facts.classNode = ClassTreeWidget::classNodeOf(item);
     facts.ticked = ClassTreeWidget::isTicked(item);
     if (facts.classNode) {
         facts.label = classLabel(item);
-    }
-    for (int i = 0; i < item->childCount(); ++i) {
-        facts.children.push_back(item->child(i));
     }
     return facts;
 }
@@ -55,14 +61,16 @@ public:
         PrintContext& context = request_.printer->context();
         context.methodProgress = [this](const std::string& name) {
             auto now = std::chrono::steady_clock::now();
-            if (now - lastMethodShown_ < std::chrono::milliseconds(40)) {
+            if (now - lastMethodShown_ < kShowEvery) {
                 return;
             }
             lastMethodShown_ = now;
             QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-            onMainThread(&dialog_, [this, text] { dialog_.showMethod(text); });
+            onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
         };
-        walk(request_.documentItem);
+        ItemFacts document;
+        onMainThread(&dialog_, [&] { document = factsOf(request_.documentItem); });
+        walk(document);
         context.methodProgress = nullptr;
         onMainThread(&dialog_, [this] {
             result_.aborted = dialog_.abortRequested() && result_.started < result_.total;
@@ -73,30 +81,38 @@ public:
     BatchSaveResult takeResult() { return std::move(result_); }
 
 private:
-    void walk(QTreeWidgetItem* item) {
-        bool abort = false;
-        ItemFacts facts;
+    // Saves the qualifying classes at or below the item. The children of an
+    // item are read in one call to the main thread; the Abort flag is read
+    // before each item.
+    void walk(const ItemFacts& facts) {
+        if (facts.classNode) {
+            save(facts);
+            return;
+        }
+        if (dialog_.abortRequested()) {
+            return;
+        }
+        std::vector<ItemFacts> children;
         onMainThread(&dialog_, [&] {
-            abort = dialog_.abortRequested();
-            if (!abort) {
-                facts = factsOf(item);
+            for (int i = 0; i < facts.item->childCount(); ++i) {
+                children.push_back(factsOf(facts.item->child(i)));
             }
         });
-        if (abort) {
-            return;
+        for (const ItemFacts& child : children) {
+            walk(child);
         }
-        if (!facts.classNode) {
-            for (QTreeWidgetItem* child : facts.children) {
-                walk(child);
-            }
-            return;
-        }
+    }
+
+    void save(const ItemFacts& facts) {
         if (request_.tickedOnly && !facts.ticked) {
+            return;
+        }
+        if (dialog_.abortRequested()) {
             return;
         }
         ++result_.started;
         int percent = result_.total == 0 ? 0 : static_cast<int>(result_.started * 100LL / result_.total);
-        onMainThread(&dialog_, [&] { dialog_.showClass(percent, facts.label); });
+        showProgress(percent, facts.label);
         TraitClassInfo& trait = *facts.classNode->classTrait;
         SaveResult saved = saveClass(*request_.printer, request_.folder, trait);
         // Each class is written once: its lines need not stay in memory.
@@ -106,10 +122,27 @@ private:
         }
     }
 
+    // Waiting for the main thread costs a thread switch each time, as much as
+    // writing a small class: the worker waits for the dialog to show a class
+    // at most every few hundredths of a second and queues the others, in
+    // order, so the dialog is never further behind than that.
+    void showProgress(int percent, const QString& label) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastClassWaitedFor_ >= kShowEvery) {
+            lastClassWaitedFor_ = now;
+            onMainThread(&dialog_, [&] { dialog_.showClass(percent, label); });
+        } else {
+            postToMainThread(&dialog_, [this, percent, label] { dialog_.showClass(percent, label); });
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kShowEvery{40};
+
     const BatchSaveRequest& request_;
     ProgressDialog& dialog_;
     BatchSaveResult result_;
     std::chrono::steady_clock::time_point lastMethodShown_{};
+    std::chrono::steady_clock::time_point lastClassWaitedFor_{};
 };
 
 }  // namespace

@@ -33,8 +33,8 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 }
 
 void ProgressDialog::showClass(int percent, const QString& label) {
-    bar_->setValue(percent);
     classLabel_->setText(label);
+    bar_->setValue(percent);
 }
 
 void ProgressDialog::showMethod(const QString& name) { methodLabel_->setText(name); }

@@ -57,17 +57,12 @@ protected:
             progress.last = &dialog;
             EXPECT_EQ(dialog.bar()->minimum(), 0);
             EXPECT_EQ(dialog.bar()->maximum(), 100);
-            // Queued, so that the label is read once the dialog has been told
-            // the class as well as the percent.
-            QObject::connect(
-                dialog.bar(), &QProgressBar::valueChanged, &dialog,
-                [this, &dialog](int value) {
-                    progress.percents.push_back(value);
-                    progress.labels.append(dialog.classLabel()->text());
-                    progress.modal =
-                        progress.modal && dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
-                },
-                Qt::QueuedConnection);
+            // The dialog is told the class before the bar moves.
+            QObject::connect(dialog.bar(), &QProgressBar::valueChanged, &dialog, [this, &dialog](int value) {
+                progress.percents.push_back(value);
+                progress.labels.append(dialog.classLabel()->text());
+                progress.modal = progress.modal && dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+            });
             QObject::connect(&dialog, &QDialog::finished, &dialog,
                              [this, &dialog] { progress.lastMethod = dialog.methodLabel()->text(); });
             if (onDialog) {
