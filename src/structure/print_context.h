@@ -58,6 +58,27 @@ struct PrintContext {
     ResolvedName resolveName(std::uint32_t multiname);
     // The name text alone ("*" for 0), recording the namespace likewise.
     std::string resolvedNameText(std::uint32_t multiname) { return resolveName(multiname).nameText; }
+
+private:
+    // Names rendered before, by file and multiname: a type name may nest a
+    // thousand parts, and a hostile method may name it for every one of tens
+    // of thousands of parameters. Rendering does not change once done.
+    struct CachedName {
+        ResolvedName name;
+        std::uint32_t namespaceNameIndex = 0;
+    };
+    struct NameKey {
+        const AbcFile* abc;
+        std::uint32_t multiname;
+        bool operator==(const NameKey&) const = default;
+    };
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& key) const {
+            return std::hash<const void*>()(key.abc) ^ (std::size_t{key.multiname} * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    std::unordered_map<NameKey, CachedName, NameKeyHash> renderedNames_;
+    std::size_t renderedNameBytes_ = 0;
 };
 
 }  // namespace tolvask

@@ -54,6 +54,18 @@ TEST_F(structure_ResolveName, EachNamespaceIsRecordedOnceInOrder) {
     EXPECT_EQ(context().importSet, (std::set<std::uint32_t>{stringIndex("flash.display"), stringIndex("flash.utils")}));
 }
 
+// A name is rendered once per file and reused; a reused name still records
+// its namespace for the imports of the class being printed.
+TEST_F(structure_ResolveName, AReusedNameStillRecordsItsNamespace) {
+    ResolvedName first = context().resolveName(sprite);
+    context().importSet.clear();  // as a new class starts
+    ResolvedName again = context().resolveName(sprite);
+    EXPECT_EQ(again.nameText, first.nameText);
+    EXPECT_EQ(again.namespaceText, first.namespaceText);
+    EXPECT_EQ(again.kind, first.kind);
+    EXPECT_EQ(context().importSet, (std::set<std::uint32_t>{stringIndex("flash.display")}));
+}
+
 TEST_F(structure_ResolveName, AMultinameRecordsTheFirstNamespaceOfItsSet) {
     ResolvedName name = context().resolveName(multiname);
     EXPECT_EQ(name.kind, MultinameKind::Multiname);
