@@ -1,5 +1,8 @@
 #include "structure/print_context.h"
 
+#include "abc/abc_file.h"
+#include "abc/constant_pool.h"
+
 #include "names/multiname_text.h"
 
 namespace tolvask {
@@ -12,16 +15,21 @@ constexpr std::size_t kMaxRenderedNameBytes = std::size_t{32} << 20;
 }  // namespace
 
 ResolvedName PrintContext::resolveName(std::uint32_t multiname) {
+    // Only a type name is worth keeping: other names render in a step or two.
+    const MultinameInfo* info = currentAbc->multinameAt(multiname);
+    const bool typeName = info && info->kind == MultinameKind::TypeName;
     NameKey key{currentAbc, multiname};
-    if (auto found = renderedNames_.find(key); found != renderedNames_.end()) {
-        importSet.insert(found->second.namespaceNameIndex);
-        return found->second.name;
+    if (typeName) {
+        if (auto found = renderedNames_.find(key); found != renderedNames_.end()) {
+            importSet.insert(found->second.namespaceNameIndex);
+            return found->second.name;
+        }
     }
     MultinameText text = multinameText(*currentAbc, multiname);
     importSet.insert(text.namespaceNameIndex);
     ResolvedName name{text.kind, std::move(text.namespaceText), std::move(text.nameText), text.namespaceKind};
     std::size_t bytes = name.namespaceText.size() + name.nameText.size() + sizeof(CachedName);
-    if (renderedNameBytes_ + bytes <= kMaxRenderedNameBytes) {
+    if (typeName && renderedNameBytes_ + bytes <= kMaxRenderedNameBytes) {
         renderedNameBytes_ += bytes;
         renderedNames_.emplace(key, CachedName{name, text.namespaceNameIndex});
     }

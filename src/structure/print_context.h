@@ -60,8 +60,8 @@ struct PrintContext {
     std::string resolvedNameText(std::uint32_t multiname) { return resolveName(multiname).nameText; }
 
 private:
-    // Names rendered before, by file and multiname: a type name may nest a
-    // thousand parts, and a hostile method may name it for every one of tens
+    // Type names rendered before, by file and multiname: a type name may nest
+    // a thousand parts, and a hostile method may name it for every one of tens
     // of thousands of parameters. Rendering does not change once done.
     struct CachedName {
         ResolvedName name;

@@ -54,16 +54,19 @@ TEST_F(structure_ResolveName, EachNamespaceIsRecordedOnceInOrder) {
     EXPECT_EQ(context().importSet, (std::set<std::uint32_t>{stringIndex("flash.display"), stringIndex("flash.utils")}));
 }
 
-// A name is rendered once per file and reused; a reused name still records
-// its namespace for the imports of the class being printed.
-TEST_F(structure_ResolveName, AReusedNameStillRecordsItsNamespace) {
-    ResolvedName first = context().resolveName(sprite);
+// A type name is rendered once per file and reused; a reused name still
+// records its namespace for the imports of the class being printed.
+TEST_F(structure_ResolveName, AReusedTypeNameStillRecordsItsNamespace) {
+    std::uint32_t vector = h.abc.addTypeName(h.qname("__AS3__.vec", "Vector"), {sprite});
+    ResolvedName first = context().resolveName(vector);
+    const std::set<std::uint32_t> recorded = context().importSet;
     context().importSet.clear();  // as a new class starts
-    ResolvedName again = context().resolveName(sprite);
+    ResolvedName again = context().resolveName(vector);
+    EXPECT_EQ(again.nameText, "Vector.<Sprite>");
     EXPECT_EQ(again.nameText, first.nameText);
     EXPECT_EQ(again.namespaceText, first.namespaceText);
     EXPECT_EQ(again.kind, first.kind);
-    EXPECT_EQ(context().importSet, (std::set<std::uint32_t>{stringIndex("flash.display")}));
+    EXPECT_EQ(context().importSet, recorded);
 }
 
 TEST_F(structure_ResolveName, AMultinameRecordsTheFirstNamespaceOfItsSet) {
