@@ -15,7 +15,7 @@ void ClassTextBudget::countNewLines(const LineList& lines) {
         countedLines_ = lines.size();
     }
     for (; countedLines_ < lines.size(); ++countedLines_) {
-        bytes_ += lines.lines()[countedLines_].text.size() + 1;
+        bytes_ += writtenSize(lines.lines()[countedLines_]);
     }
 }
 

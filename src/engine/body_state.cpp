@@ -37,8 +37,9 @@ bool BodyState::catchBlockOpen() const {
 }
 
 void BodyState::emitAt(int indent, std::string text) {
-    // Its parts are bounded already; what is printed still counts for the body.
-    context.itemPool.countPrinted(text.size());
+    // Its parts are bounded already; what is printed, indentation included,
+    // still counts for the body.
+    context.itemPool.countPrinted(writtenSize(indent, text.size()));
     context.currentLines->appendLine(indent, std::move(text));
 }
 

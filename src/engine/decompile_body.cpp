@@ -17,6 +17,10 @@ namespace {
 // after this many instructions per byte of code.
 constexpr std::uint64_t kInstructionsPerCodeByte = 16;
 
+// Deeper blocks are no source anyone reads: a hostile body that opens one
+// block per branch would otherwise print lines of tens of thousands of TABs.
+constexpr std::size_t kMaxBlockDepth = 256;
+
 bool keepsPreviousOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
 
 bool isBranch(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
@@ -84,6 +88,10 @@ void runInstructions(BodyState& state) {
         row->handler(state, instruction);
         if (state.rejected) {
             stopDecoding(state, unrecognisedLine(opcode));
+            return;
+        }
+        if (state.blockStack.size() > kMaxBlockDepth) {
+            stopDecoding(state, "// TODO: decoding stopped: blocks nested too deep");
             return;
         }
         if (state.context.itemPool.bytesMade() > kMaxBodyTextBytes) {

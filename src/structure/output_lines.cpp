@@ -37,6 +37,13 @@ void LineList::removeLastLine() {
     }
 }
 
+std::size_t writtenSize(int indent, std::size_t textSize) {
+    std::size_t tabs = textSize == 0 || indent < 0 ? 0 : static_cast<std::size_t>(indent);
+    return tabs + textSize + 2;
+}
+
+std::size_t writtenSize(const OutputLine& line) { return writtenSize(line.indent, line.text.size()); }
+
 std::string writeLines(const LineList& lines) {
     std::string out;
     for (const OutputLine& line : lines.lines()) {

@@ -41,5 +41,8 @@ private:
 // The text of the lines as files and the editor get it: a non-empty line is
 // its indent in TAB characters and its text; every line ends with CR LF.
 std::string writeLines(const LineList& lines);
+// The bytes one line takes in that text.
+std::size_t writtenSize(const OutputLine& line);
+std::size_t writtenSize(int indent, std::size_t textSize);
 
 }  // namespace tolvask

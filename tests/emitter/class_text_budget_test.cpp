@@ -8,17 +8,17 @@ namespace {
 
 void appendLines(LineList& lines, int count) {
     for (int i = 0; i < count; ++i) {
-        lines.appendLine(2, "var x:int;");  // 10 bytes, 11 with its line end
+        lines.appendLine(2, "var x:int;");  // 14 bytes written: two TABs, 10, CR LF
     }
 }
 
 TEST(emitter_class_text_budget, StopsOnceTheClassPassesTheBoundAndSaysSoOnce) {
     LineList lines;
     appendLines(lines, 3);
-    ClassTextBudget budget(lines, 40);
-    EXPECT_TRUE(budget.allowsMore(lines, 2));  // 33 bytes
+    ClassTextBudget budget(lines, 50);
+    EXPECT_TRUE(budget.allowsMore(lines, 2));  // 42 bytes
     appendLines(lines, 1);
-    EXPECT_FALSE(budget.allowsMore(lines, 2));  // 44 bytes
+    EXPECT_FALSE(budget.allowsMore(lines, 2));  // 56 bytes
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines.lines().back().text, kMembersLeftOutNote);
     EXPECT_EQ(lines.lines().back().indent, 2);
@@ -26,7 +26,7 @@ TEST(emitter_class_text_budget, StopsOnceTheClassPassesTheBoundAndSaysSoOnce) {
     EXPECT_EQ(lines.size(), 5u);
 
     // The next printer of the same class finds the class full and adds no second note.
-    ClassTextBudget next(lines, 40);
+    ClassTextBudget next(lines, 50);
     EXPECT_FALSE(next.allowsMore(lines, 2));
     EXPECT_EQ(lines.size(), 5u);
 }

@@ -478,5 +478,25 @@ TEST_F(engine_Termination, BracesBalanceInEveryBody) {
     }
 }
 
+// One block per branch, thousands deep: decoding stops at a bounded depth
+// with a marker, and the braces still pair up; no line carries thousands of
+// TABs.
+TEST_F(engine_Termination, BlocksNestedTooDeepStopTheBody) {
+    FlowCode f;
+    for (int i = 0; i < 2000; ++i) {
+        f.put(Code().getlocal1()).iftrue("end");
+    }
+    f.put(traceByte(1)).at("end").put(Code().returnvoid());
+    Lines lines = run(f);
+    EXPECT_TRUE(bracesBalance(lines));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), isMarker), 1);
+    std::size_t deepest = 0;
+    for (const std::string& line : lines) {
+        deepest = std::max(deepest, line.find_first_not_of('\t'));
+    }
+    EXPECT_LE(deepest, 300u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(deepest, '\t') + "trace(1);"), 0);
+}
+
 }  // namespace
 }  // namespace tolvask
