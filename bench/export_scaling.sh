@@ -73,7 +73,7 @@ measure() {
         awk '{ n++; s += $1 } END { printf "%d %d\n", n, s }')
     rm -rf "$folder"
     local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    median=$(median "${times[@]}")
     echo "$median $rss_max $files $bytes ${times[*]}"
 }
 

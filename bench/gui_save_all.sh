@@ -18,8 +18,6 @@ generate_large_swf "$build/bench/make_large_swf" "$factor"
 swf=$out/large-$factor.swf
 folder=$out/gui-save-all
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 cli_times=() gui_times=()
 for ((run = 0; run < runs; ++run)); do
     rm -rf "$folder"
@@ -31,8 +29,8 @@ for ((run = 0; run < runs; ++run)); do
     gui_times+=("$(echo "$line" | sed 's/.*save all \([0-9.]*\) s/\1/')")
 done
 rm -rf "$folder"
-cli=$(printf '%s\n' "${cli_times[@]}" | median)
-gui=$(printf '%s\n' "${gui_times[@]}" | median)
+cli=$(median "${cli_times[@]}")
+gui=$(median "${gui_times[@]}")
 classes=$("$build/src/tolvask-cli" list "$swf" | grep -c '^ *[^ ]' || true)
 echo "file: $swf"
 echo "tolvask-cli export (open + write): median ${cli} s   runs: ${cli_times[*]}"

@@ -53,7 +53,7 @@ measure() {
         fi
     done
     local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+    median=$(median "${times[@]}")
     echo "$median $rss_max ${times[*]}"
 }
 

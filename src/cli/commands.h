@@ -19,9 +19,6 @@ int exportCommand(const std::vector<std::string>& args);
 // standard error and returns null.
 std::unique_ptr<SwfDocument> loadDocument(const std::string& path);
 
-// Bytes for a one-line message: control and non-ASCII bytes as \xNN.
-std::string printable(const std::string& bytes);
-
 // "COMMAND: no class NAME in PATH", with the classes of that own name in other
 // packages as a hint, and a line ending.
 std::string notFoundMessage(const char* command, const std::string& name, const std::string& path,

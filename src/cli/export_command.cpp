@@ -11,6 +11,7 @@
 #include "cli/progress_bar.h"
 #include "emitter/class_printer.h"
 #include "export/save_class.h"
+#include "swf/load_report.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
@@ -100,8 +101,8 @@ int exportCommand(const std::vector<std::string>& args) {
         auto [earlier, isNew] = byFile.emplace(file, &entry);
         if (!isNew) {
             std::fprintf(stderr, "export: note: %s in %s left out: %s is written from %s\n",
-                         printable(entry.node->qualifiedName).c_str(), printable(entry.location).c_str(),
-                         printable(file).c_str(), printable(earlier->second->location).c_str());
+                         printableBytes(entry.node->qualifiedName).c_str(), printableBytes(entry.location).c_str(),
+                         printableBytes(file).c_str(), printableBytes(earlier->second->location).c_str());
             continue;
         }
         selected.push_back(&entry);
@@ -115,7 +116,7 @@ int exportCommand(const std::vector<std::string>& args) {
         const ClassTreeNode& node = *selected[i]->node;
         if (showProgress) {
             std::string line =
-                progressLine(i, selected.size(), printable(node.qualifiedName), terminalColumns(STDERR_FILENO));
+                progressLine(i, selected.size(), printableBytes(node.qualifiedName), terminalColumns(STDERR_FILENO));
             std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         }
@@ -130,7 +131,7 @@ int exportCommand(const std::vector<std::string>& args) {
         if (showProgress) {
             std::fputs(kClearProgressLine, stderr);
         }
-        std::fprintf(stderr, "export: %s: %s\n", printable(result.path).c_str(), printable(result.error).c_str());
+        std::fprintf(stderr, "export: %s: %s\n", printableBytes(result.path).c_str(), printableBytes(result.error).c_str());
     }
     if (showProgress) {
         std::fputs(kClearProgressLine, stderr);

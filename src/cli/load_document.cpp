@@ -5,8 +5,6 @@
 
 namespace tolvask {
 
-std::string printable(const std::string& bytes) { return printableBytes(bytes); }
-
 std::unique_ptr<SwfDocument> loadDocument(const std::string& path) {
     auto document = std::make_unique<SwfDocument>(path);
     ParseOptions options;

@@ -5,16 +5,17 @@
 #include "cli/class_lookup.h"
 #include "cli/commands.h"
 #include "emitter/class_printer.h"
+#include "swf/load_report.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
 
 std::string notFoundMessage(const char* command, const std::string& name, const std::string& path,
                             const std::vector<ClassEntry>& classes) {
-    std::string message = std::string(command) + ": no class " + printable(name) + " in " + path;
+    std::string message = std::string(command) + ": no class " + printableBytes(name) + " in " + path;
     std::vector<std::string> similar = similarClassNames(classes, name);
     for (std::size_t i = 0; i < similar.size(); ++i) {
-        message += (i == 0 ? " (did you mean " : ", ") + printable(similar[i]);
+        message += (i == 0 ? " (did you mean " : ", ") + printableBytes(similar[i]);
     }
     if (!similar.empty()) {
         message += "?)";
@@ -56,9 +57,9 @@ int showCommand(const std::vector<std::string>& args) {
     }
     if (matches.size() > 1) {
         std::fprintf(stderr, "show: note: %zu classes are named %s; showing the one in %s\n", matches.size(),
-                     printable(name).c_str(), printable(matches[0]->location).c_str());
+                     printableBytes(name).c_str(), printableBytes(matches[0]->location).c_str());
         for (std::size_t i = 1; i < matches.size(); ++i) {
-            std::fprintf(stderr, "show: note: also in %s\n", printable(matches[i]->location).c_str());
+            std::fprintf(stderr, "show: note: also in %s\n", printableBytes(matches[i]->location).c_str());
         }
     }
 

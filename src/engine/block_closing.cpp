@@ -101,8 +101,8 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
     // The root block stays: it ends only with the body.
     while (state.blockStack.size() > 1) {
         ControlBlock& block = state.innermost();
-        if (block.kind == BlockKind::Catch && exceptionOf(state, block) &&
-            state.handlerEnds[static_cast<std::size_t>(block.handlerIndex)] == offset) {
+        const ExceptionInfo* entry = exceptionOf(state, block);
+        if (block.kind == BlockKind::Catch && entry && state.handlerEnd(*entry) == offset) {
             closeInnermost(state);
             continue;
         }

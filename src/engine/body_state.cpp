@@ -6,11 +6,36 @@ namespace tolvask {
 
 BodyState::BodyState(PrintContext& printContext, AbcFile& abcFile, const MethodBodyInfo& methodBody,
                      const MethodInfo* methodInfo)
-    : context(printContext),
-      abc(abcFile),
-      body(methodBody),
-      method(methodInfo),
-      handlerEnds(methodBody.exception.size(), 0) {}
+    : context(printContext), abc(abcFile), body(methodBody), method(methodInfo) {
+    // The loop asks at every instruction; the first entry in table order wins.
+    for (std::uint32_t index = 0; index < body.exception.size(); ++index) {
+        tryStarts_.emplace(body.exception[index].from, index);
+        handlerStarts_.emplace(body.exception[index].target, index);
+    }
+}
+
+const ExceptionInfo* BodyState::tryStartingAt(std::uint32_t offset) const {
+    auto found = tryStarts_.find(offset);
+    return found == tryStarts_.end() ? nullptr : &body.exception[found->second];
+}
+
+const ExceptionInfo* BodyState::handlerStartingAt(std::uint32_t offset) const {
+    auto found = handlerStarts_.find(offset);
+    return found == handlerStarts_.end() ? nullptr : &body.exception[found->second];
+}
+
+std::uint32_t BodyState::indexOf(const ExceptionInfo& entry) const {
+    return static_cast<std::uint32_t>(&entry - body.exception.data());
+}
+
+std::uint64_t BodyState::rangeKey(const ExceptionInfo& entry) { return std::uint64_t{entry.from} << 32 | entry.to; }
+
+std::uint32_t BodyState::handlerEnd(const ExceptionInfo& entry) const {
+    auto found = handlerEnds_.find(rangeKey(entry));
+    return found == handlerEnds_.end() ? 0 : found->second;
+}
+
+void BodyState::setHandlerEnd(const ExceptionInfo& entry, std::uint32_t end) { handlerEnds_[rangeKey(entry)] = end; }
 
 ExprItem* BodyState::make(std::uint32_t type, std::string text) { return context.itemPool.make(type, std::move(text)); }
 

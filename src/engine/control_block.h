@@ -30,7 +30,6 @@ struct IterationState {
 struct SwitchState {
     std::uint32_t resumeAt = 0;
     std::uint32_t end = 0;
-    std::uint32_t dispatchAt = 0;
     bool defaultSeen = false;
     bool inCase = false;
 };

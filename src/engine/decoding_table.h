@@ -26,6 +26,10 @@ struct OpcodeRow {
     bool registerOperand;  // the first u30 names a register
 };
 
+// debug, debugline and debugfile: they print nothing and leave the previous
+// opcode as it was.
+inline bool isDebugOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
+
 // The row of an opcode, or null when the engine does not decode it.
 const OpcodeRow* opcodeRow(std::uint8_t opcode);
 

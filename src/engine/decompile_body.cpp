@@ -21,8 +21,6 @@ constexpr std::uint64_t kInstructionsPerCodeByte = 16;
 // block per branch would otherwise print lines of tens of thousands of TABs.
 constexpr std::size_t kMaxBlockDepth = 256;
 
-bool keepsPreviousOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
-
 bool isBranch(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
 
 void setUpRegisters(BodyState& state) {
@@ -100,7 +98,7 @@ void runInstructions(BodyState& state) {
         }
         if ((isBranch(opcode) || opcode == 0x62 || (opcode >= 0xD0 && opcode <= 0xD3)) && state.keepPreviousOpcode) {
             state.keepPreviousOpcode = false;
-        } else if (!keepsPreviousOpcode(opcode)) {
+        } else if (!isDebugOpcode(opcode)) {
             state.previousOpcode = opcode;
         }
         ++state.instructionCount;

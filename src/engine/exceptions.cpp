@@ -23,6 +23,10 @@ bool startsWithNewCatch(const BodyState& state, std::uint32_t target) {
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
             return false;
         }
+        if (isDebugOpcode(instruction.opcode)) {
+            offset += instruction.length;
+            continue;
+        }
         switch (instruction.opcode) {
         case 0x5A:  // newcatch
             return true;
@@ -32,7 +36,6 @@ bool startsWithNewCatch(const BodyState& state, std::uint32_t target) {
         case 0x65:  // getscopeobject
         case 0x02:  // nop
         case 0x09:  // label
-        case 0xEF: case 0xF0: case 0xF1:  // debug instructions
             offset += instruction.length;
             break;
         default:
@@ -49,7 +52,7 @@ std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset) 
     Instruction instruction;
     while (offset >= 0 && offset < static_cast<std::int64_t>(code.size())) {
         std::uint8_t opcode = code[static_cast<std::size_t>(offset)];
-        if (opcode != 0xEF && opcode != 0xF0 && opcode != 0xF1) {
+        if (!isDebugOpcode(opcode)) {
             return offset;
         }
         if (!decodeInstruction(code.data(), code.size(), static_cast<std::uint32_t>(offset), *opcodeRow(opcode),
@@ -62,34 +65,28 @@ std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset) 
 }
 
 void openHandlerAt(BodyState& state, std::uint32_t offset) {
-    const std::vector<ExceptionInfo>& entries = state.body.exception;
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        const ExceptionInfo& entry = entries[index];
-        if (entry.target != offset || startsWithNewCatch(state, offset)) {
-            continue;
-        }
-        // The exception arrives on the stack; the handler's first store keeps
-        // it in a local, and is printed, since the header names it otherwise.
-        std::string variable = entry.var_name != 0 ? state.context.resolvedNameText(entry.var_name)
-                                                   : std::string(kImplicitExceptionName);
-        std::string type = state.context.resolvedNameText(entry.exc_type);
-        state.push(state.make(entry.exc_type, variable));
-        ControlBlock block(BlockKind::Catch, static_cast<std::uint32_t>(index));
-        block.implicitCatch = true;
-        openBlock(state, std::move(block), fillTemplate("catch(%s:%s)", {variable, type}));
-        state.catchLocalStored = true;
-        state.catchSlotCaptured = false;
-        return;  // one handler per offset
+    // Entries sharing a handler share its code: the first one decides.
+    const ExceptionInfo* entry = state.handlerStartingAt(offset);
+    if (!entry || startsWithNewCatch(state, offset)) {
+        return;
     }
+    // The exception arrives on the stack; the handler's first store keeps it
+    // in a local, and is printed, since the header names it otherwise.
+    std::string variable = entry->var_name != 0 ? state.context.resolvedNameText(entry->var_name)
+                                                : std::string(kImplicitExceptionName);
+    std::string type = state.context.resolvedNameText(entry->exc_type);
+    state.push(state.make(entry->exc_type, variable));
+    ControlBlock block(BlockKind::Catch, state.indexOf(*entry));
+    block.implicitCatch = true;
+    openBlock(state, std::move(block), fillTemplate("catch(%s:%s)", {variable, type}));
+    state.catchLocalStored = true;
+    state.catchSlotCaptured = false;
 }
 
 void openTryAt(BodyState& state, std::uint32_t offset) {
-    const std::vector<ExceptionInfo>& entries = state.body.exception;
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        if (entries[index].from == offset) {
-            openBlock(state, ControlBlock(BlockKind::Try, static_cast<std::uint32_t>(index)), "try");
-            return;  // one try per offset, however many ranges start here
-        }
+    // One try per offset, however many ranges start there.
+    if (const ExceptionInfo* entry = state.tryStartingAt(offset)) {
+        openBlock(state, ControlBlock(BlockKind::Try, state.indexOf(*entry)), "try");
     }
 }
 

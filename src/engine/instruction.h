@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/control_block.h"
@@ -12,6 +13,7 @@
 namespace tolvask {
 
 class AbcFile;
+struct ExceptionInfo;
 struct MethodBodyInfo;
 struct MethodInfo;
 struct PrintContext;
@@ -61,16 +63,32 @@ public:
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
-    // Per exception entry: where its handlers end, once the jump at the end
-    // of the try range has told; 0 until then.
-    std::vector<std::uint32_t> handlerEnds;
 
+private:
+    static std::uint64_t rangeKey(const ExceptionInfo& entry);
+
+    std::unordered_map<std::uint32_t, std::uint32_t> tryStarts_;      // offset -> first entry
+    std::unordered_map<std::uint32_t, std::uint32_t> handlerStarts_;  // offset -> first entry
+    std::unordered_map<std::uint64_t, std::uint32_t> handlerEnds_;    // try range -> end of its handlers
+
+public:
     // Where decoding goes on after the current instruction; a handler that
     // changes the flow sets it.
     std::uint32_t next = 0;
     // Set by a handler that cannot use its instruction (a constant index
     // outside its table, say): the body then ends as at an unrecognised opcode.
     bool rejected = false;
+
+    // The first exception entry whose try range, or whose handler, starts
+    // at `offset`; null when none does.
+    const ExceptionInfo* tryStartingAt(std::uint32_t offset) const;
+    const ExceptionInfo* handlerStartingAt(std::uint32_t offset) const;
+    std::uint32_t indexOf(const ExceptionInfo& entry) const;
+    // Where the handlers of an entry's try range end, once the jump at the
+    // end of the range has told (0 until then); every entry of one range
+    // shares it.
+    std::uint32_t handlerEnd(const ExceptionInfo& entry) const;
+    void setHandlerEnd(const ExceptionInfo& entry, std::uint32_t end);
 
     ExprItem* make(std::uint32_t type, std::string text);
     // An item typed by the QName of that name in the empty namespace (0 when there is none).

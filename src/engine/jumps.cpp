@@ -16,18 +16,6 @@ constexpr int kHasNext2 = 0x32;
 
 bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
-// The end of a try range: every entry of that range learns where its
-// handlers end.
-void closeTryRange(BodyState& state, const ExceptionInfo& range, std::int64_t target) {
-    std::uint32_t handlerEnd = target < 0 ? 0 : static_cast<std::uint32_t>(target);
-    for (std::size_t index = 0; index < state.body.exception.size(); ++index) {
-        const ExceptionInfo& entry = state.body.exception[index];
-        if (entry.from == range.from && entry.to == range.to) {
-            state.handlerEnds[index] = handlerEnd;
-        }
-    }
-    closeInnermost(state);
-}
 
 // The item of the register a hasnext2 at `offset` iterates over; an empty
 // item when the operand cannot be read or names no register.
@@ -73,13 +61,15 @@ void jump(BodyState& state, const Instruction& instruction) {
         const ExceptionInfo* range = exceptionOf(state, block);
         // Debug instructions may stand between the range's end and the jump.
         if (range && skipDebugInstructions(state, range->to) == instruction.offset) {
-            closeTryRange(state, *range, target);
+            // Where this jump goes, every handler of the range ends.
+            state.setHandlerEnd(*range, target < 0 ? 0 : static_cast<std::uint32_t>(target));
+            closeInnermost(state);
             return;
         }
     }
     if (block.kind == BlockKind::Catch) {
         if (const ExceptionInfo* entry = exceptionOf(state, block)) {
-            std::uint32_t handlerEnd = state.handlerEnds[static_cast<std::size_t>(block.handlerIndex)];
+            std::uint32_t handlerEnd = state.handlerEnd(*entry);
             if (handlerEnd == target) {
                 closeInnermost(state);
                 return;

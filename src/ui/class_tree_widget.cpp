@@ -101,9 +101,9 @@ void ClassTreeWidget::boxChanged(QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* ClassTreeWidget::findClass(const QString& qualifiedName) const {
-    QByteArray wanted = qualifiedName.toUtf8();
+    const std::string wanted = qualifiedName.toStdString();
     for (QTreeWidgetItem* item : classItems(false)) {
-        if (classNodeOf(item)->qualifiedName == wanted.toStdString()) {
+        if (classNodeOf(item)->qualifiedName == wanted) {
             return item;
         }
     }
