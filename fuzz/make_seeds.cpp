@@ -595,11 +595,12 @@ bool writeFile(const std::string& path, const Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SWF_FOLDER ABC_FOLDER\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
+    const std::string abcFolder = argv[2];
     Bytes inner = swfFile({doAbcTag("inner", smallAbc("inner.pkg", "Hidden")), endTag()}, Compression::Zlib);
     Bytes compressed = swfFile(richTags(), Compression::Zlib);
     const std::pair<const char*, Bytes> seeds[] = {
@@ -615,9 +616,22 @@ int main(int argc, char** argv) {
         {"engine-closures.swf", swfFile({doAbcTag("closures", closuresAbc()), endTag()})},
         {"engine-flow.swf", swfFile({doAbcTag("flow", flowAbc()), endTag()})},
     };
+    // The ABC target takes bare blocks.
+    const std::pair<const char*, Bytes> abcSeeds[] = {
+        {"rich.abc", richAbc()},
+        {"members.abc", membersAbc()},
+        {"closures.abc", closuresAbc()},
+        {"flow.abc", flowAbc()},
+    };
     for (const auto& [name, bytes] : seeds) {
         if (!writeFile(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name);
+            return 1;
+        }
+    }
+    for (const auto& [name, bytes] : abcSeeds) {
+        if (!writeFile(abcFolder + "/" + name, bytes)) {
+            std::fprintf(stderr, "cannot write %s/%s\n", abcFolder.c_str(), name);
             return 1;
         }
     }
