@@ -1,22 +1,10 @@
 #include "cli/class_lookup.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tolvask {
 namespace {
-
-void collect(ClassTreeNode& node, const std::string& location, std::vector<ClassEntry>& out) {
-    std::string here = location;
-    if (node.kind == ClassTreeNode::Kind::Document || node.kind == ClassTreeNode::Kind::DoAbc) {
-        here = location.empty() ? node.text : location + " > " + node.text;
-    }
-    if (node.kind == ClassTreeNode::Kind::Class) {
-        out.push_back({&node, location});
-    }
-    for (auto& child : node.children) {
-        collect(*child, here, out);
-    }
-}
 
 std::string lastSegment(const std::string& name) {
     std::size_t dot = name.rfind('.');
@@ -27,7 +15,26 @@ std::string lastSegment(const std::string& name) {
 
 std::vector<ClassEntry> classesInTreeOrder(ClassTreeNode& root) {
     std::vector<ClassEntry> classes;
-    collect(root, "", classes);
+    // Locations are made once per document or DoABC item and shared by index
+    // by the items below; the tree is walked with a stack.
+    std::vector<std::string> locations{""};
+    std::vector<std::pair<ClassTreeNode*, std::size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        auto [node, location] = pending.back();
+        pending.pop_back();
+        if (node->kind == ClassTreeNode::Kind::Class) {
+            classes.push_back({node, locations[location]});
+        }
+        std::size_t here = location;
+        if (node->kind == ClassTreeNode::Kind::Document || node->kind == ClassTreeNode::Kind::DoAbc) {
+            const std::string& above = locations[location];
+            locations.push_back(above.empty() ? node->text : above + " > " + node->text);
+            here = locations.size() - 1;
+        }
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
+            pending.emplace_back(child->get(), here);
+        }
+    }
     return classes;
 }
 

@@ -10,12 +10,15 @@
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
 #include "emitter/class_printer.h"
+#include "export/printable_text.h"
 #include "export/save_class.h"
-#include "swf/load_report.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
 namespace {
+
+// Failed files told one by one for each cause; the rest are only counted.
+constexpr std::size_t kFailuresShownPerReason = 5;
 
 struct ExportArguments {
     std::string path;
@@ -101,8 +104,8 @@ int exportCommand(const std::vector<std::string>& args) {
         auto [earlier, isNew] = byFile.emplace(file, &entry);
         if (!isNew) {
             std::fprintf(stderr, "export: note: %s in %s left out: %s is written from %s\n",
-                         printableBytes(entry.node->qualifiedName).c_str(), printableBytes(entry.location).c_str(),
-                         printableBytes(file).c_str(), printableBytes(earlier->second->location).c_str());
+                         printableText(entry.node->qualifiedName).c_str(), printableText(entry.location).c_str(),
+                         printableText(file).c_str(), printableText(earlier->second->location).c_str());
             continue;
         }
         selected.push_back(&entry);
@@ -112,11 +115,12 @@ int exportCommand(const std::vector<std::string>& args) {
     ClassPrinter printer(*document);
     std::size_t written = 0;
     std::size_t failed = 0;
+    std::map<std::string, std::size_t> failuresByReason;
     for (std::size_t i = 0; i < selected.size(); ++i) {
         const ClassTreeNode& node = *selected[i]->node;
         if (showProgress) {
             std::string line =
-                progressLine(i, selected.size(), printableBytes(node.qualifiedName), terminalColumns(STDERR_FILENO));
+                progressLine(i, selected.size(), printableText(node.qualifiedName), terminalColumns(STDERR_FILENO));
             std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         }
@@ -128,13 +132,24 @@ int exportCommand(const std::vector<std::string>& args) {
             continue;
         }
         ++failed;
+        // A full disk fails every file after it alike: the first few say so,
+        // the rest are counted.
+        if (++failuresByReason[result.reason] > kFailuresShownPerReason) {
+            continue;
+        }
         if (showProgress) {
             std::fputs(kClearProgressLine, stderr);
         }
-        std::fprintf(stderr, "export: %s: %s\n", printableBytes(result.path).c_str(), printableBytes(result.error).c_str());
+        std::fprintf(stderr, "export: %s: %s\n", printableText(result.path).c_str(), printableText(result.error).c_str());
     }
     if (showProgress) {
         std::fputs(kClearProgressLine, stderr);
+    }
+    for (const auto& [reason, count] : failuresByReason) {
+        if (count > kFailuresShownPerReason) {
+            std::fprintf(stderr, "export: %zu more files not written: %s\n", count - kFailuresShownPerReason,
+                         printableText(reason).c_str());
+        }
     }
     std::fprintf(stderr, "%zu classes written, %zu failed\n", written, failed);
     return failed == 0 ? 0 : 1;

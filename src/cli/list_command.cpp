@@ -1,10 +1,14 @@
 // tolvask-cli list: the class tree as indented text or as JSON.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/json_text.h"
+#include "cli/standard_output.h"
 #include "export/class_tree.h"
+#include "export/printable_text.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
@@ -20,37 +24,55 @@ const char* kindName(ClassTreeNode::Kind kind) {
     return "";
 }
 
-// Lines go out as they are made: a large tree is never held twice.
-void printText(const ClassTreeNode& node, int depth, std::FILE* out) {
-    for (int i = 0; i < depth; ++i) {
-        std::fputs("  ", out);
-    }
-    std::fwrite(node.text.data(), 1, node.text.size(), out);
-    std::fputc('\n', out);
-    for (const auto& child : node.children) {
-        printText(*child, depth + 1, out);
+// Lines go out as they are made: a large tree is never held twice. The tree
+// is walked with a stack, not by recursion.
+void printText(const ClassTreeNode& root, StandardOutput& out) {
+    std::vector<std::pair<const ClassTreeNode*, std::size_t>> pending{{&root, 0}};
+    std::string line;
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        line.assign(2 * depth, ' ');
+        // A name may hold a line break or a terminal command: it is shown, never obeyed.
+        line += printableText(node->text);
+        line += '\n';
+        out.write(line);
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
+            pending.emplace_back(child->get(), depth + 1);
+        }
     }
 }
 
-void printJson(const ClassTreeNode& node, std::FILE* file) {
-    std::string out;
-    out += "{\"kind\":\"";
-    out += kindName(node.kind);
-    out += "\",\"text\":";
-    out += jsonString(node.text);
-    if (node.kind == ClassTreeNode::Kind::Class) {
-        out += ",\"qualified\":";
-        out += jsonString(node.qualifiedName);
-    }
-    out += ",\"children\":[";
-    std::fwrite(out.data(), 1, out.size(), file);
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        if (i > 0) {
-            std::fputc(',', file);
+void printJson(const ClassTreeNode& root, StandardOutput& out) {
+    // Each entry: an item and how many of its children are written.
+    std::vector<std::pair<const ClassTreeNode*, std::size_t>> open;
+    auto begin = [&](const ClassTreeNode& node) {
+        std::string text = "{\"kind\":\"";
+        text += kindName(node.kind);
+        text += "\",\"text\":";
+        text += jsonString(node.text);
+        if (node.kind == ClassTreeNode::Kind::Class) {
+            text += ",\"qualified\":";
+            text += jsonString(node.qualifiedName);
         }
-        printJson(*node.children[i], file);
+        text += ",\"children\":[";
+        out.write(text);
+        open.emplace_back(&node, 0);
+    };
+    begin(root);
+    while (!open.empty()) {
+        auto& [node, done] = open.back();
+        if (done == node->children.size()) {
+            out.write("]}");
+            open.pop_back();
+            continue;
+        }
+        if (done > 0) {
+            out.write(",");
+        }
+        const ClassTreeNode& child = *node->children[done++];
+        begin(child);
     }
-    std::fputs("]}", file);
 }
 
 }  // namespace
@@ -77,13 +99,14 @@ int listCommand(const std::vector<std::string>& args) {
         return 1;
     }
     std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
+    StandardOutput out;
     if (json) {
-        printJson(*tree, stdout);
-        std::fputc('\n', stdout);
+        printJson(*tree, out);
+        out.write("\n");
     } else {
-        printText(*tree, 0, stdout);
+        printText(*tree, out);
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return out.finish();
 }
 
 }  // namespace tolvask

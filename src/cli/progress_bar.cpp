@@ -2,6 +2,8 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
+
 namespace tolvask {
 
 std::string progressLine(std::size_t done, std::size_t total, const std::string& item, std::size_t columns,
@@ -15,7 +17,12 @@ std::string progressLine(std::size_t done, std::size_t total, const std::string&
     std::size_t room = columns > line.size() + 2 ? columns - line.size() - 2 : 0;
     if (room > 0 && !item.empty()) {
         line += ' ';
-        line += item.size() <= room ? item : item.substr(0, room);
+        std::size_t keep = std::min(item.size(), room);
+        // Not inside a UTF-8 sequence: half a character shows as garbage.
+        while (keep < item.size() && keep > 0 && (static_cast<unsigned char>(item[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        line.append(item, 0, keep);
     }
     if (line.size() >= columns && columns > 0) {
         line.resize(columns - 1);

@@ -4,18 +4,19 @@
 
 #include "cli/class_lookup.h"
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "emitter/class_printer.h"
-#include "swf/load_report.h"
+#include "export/printable_text.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
 
 std::string notFoundMessage(const char* command, const std::string& name, const std::string& path,
                             const std::vector<ClassEntry>& classes) {
-    std::string message = std::string(command) + ": no class " + printableBytes(name) + " in " + path;
+    std::string message = std::string(command) + ": no class " + printableText(name) + " in " + path;
     std::vector<std::string> similar = similarClassNames(classes, name);
     for (std::size_t i = 0; i < similar.size(); ++i) {
-        message += (i == 0 ? " (did you mean " : ", ") + printableBytes(similar[i]);
+        message += (i == 0 ? " (did you mean " : ", ") + printableText(similar[i]);
     }
     if (!similar.empty()) {
         message += "?)";
@@ -57,16 +58,17 @@ int showCommand(const std::vector<std::string>& args) {
     }
     if (matches.size() > 1) {
         std::fprintf(stderr, "show: note: %zu classes are named %s; showing the one in %s\n", matches.size(),
-                     printableBytes(name).c_str(), printableBytes(matches[0]->location).c_str());
+                     printableText(name).c_str(), printableText(matches[0]->location).c_str());
         for (std::size_t i = 1; i < matches.size(); ++i) {
-            std::fprintf(stderr, "show: note: also in %s\n", printableBytes(matches[i]->location).c_str());
+            std::fprintf(stderr, "show: note: also in %s\n", printableText(matches[i]->location).c_str());
         }
     }
 
     ClassPrinter printer(*document);
     std::string text = writeLines(printer.printClass(*matches[0]->node->classTrait));
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    StandardOutput out;
+    out.write(text);
+    return out.finish();
 }
 
 }  // namespace tolvask

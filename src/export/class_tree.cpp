@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "abc/abc_file.h"
 #include "names/multiname_text.h"
@@ -11,43 +12,62 @@ namespace tolvask {
 namespace {
 
 // Collects the classes of one DoABC tag by package before the items are made,
-// so that a tag with many classes is listed in n log n.
-struct PackageGroup {
-    std::map<std::string, PackageGroup> packages;
-    std::vector<std::unique_ptr<ClassTreeNode>> classes;
+// so that a tag with many classes is listed in n log n. The groups are kept
+// flat, by index, and walked with explicit stacks: nothing here recurses on
+// the depth of a package.
+class PackageGroups {
+public:
+    PackageGroups() : groups_(1) {}
 
-    void add(std::string_view packageRest, std::unique_ptr<ClassTreeNode> item) {
-        if (packageRest.empty()) {
-            classes.push_back(std::move(item));
-            return;
+    void add(std::string_view package, std::unique_ptr<ClassTreeNode> item) {
+        std::size_t group = 0;
+        for (std::size_t depth = 1; !package.empty(); ++depth) {
+            std::size_t dot = depth == kMaxPackageDepth ? std::string_view::npos : package.find('.');
+            std::string segment(package.substr(0, dot));
+            package = dot == std::string_view::npos ? std::string_view() : package.substr(dot + 1);
+            auto [found, isNew] = groups_[group].packages.try_emplace(std::move(segment), groups_.size());
+            if (isNew) {
+                groups_.emplace_back();
+            }
+            group = found->second;
         }
-        std::size_t dot = packageRest.find('.');
-        std::string segment(packageRest.substr(0, dot));
-        std::string_view rest = dot == std::string_view::npos ? std::string_view() : packageRest.substr(dot + 1);
-        packages[segment].add(rest, std::move(item));
+        groups_[group].classes.push_back(std::move(item));
     }
 
-    void moveInto(ClassTreeNode& parent) {
-        for (auto& [segment, group] : packages) {
-            auto package = std::make_unique<ClassTreeNode>();
-            package->kind = ClassTreeNode::Kind::Package;
-            package->text = segment;
-            group.moveInto(*package);
-            parent.children.push_back(std::move(package));
-        }
-        std::stable_sort(classes.begin(), classes.end(),
-                         [](const auto& a, const auto& b) { return a->text < b->text; });
-        for (auto& item : classes) {
-            parent.children.push_back(std::move(item));
+    void moveInto(ClassTreeNode& top) {
+        std::vector<std::pair<std::size_t, ClassTreeNode*>> pending{{0, &top}};
+        while (!pending.empty()) {
+            auto [index, parent] = pending.back();
+            pending.pop_back();
+            Group& group = groups_[index];
+            for (const auto& [segment, child] : group.packages) {
+                auto package = std::make_unique<ClassTreeNode>();
+                package->kind = ClassTreeNode::Kind::Package;
+                package->text = segment;
+                pending.emplace_back(child, package.get());
+                parent->children.push_back(std::move(package));
+            }
+            std::stable_sort(group.classes.begin(), group.classes.end(),
+                             [](const auto& a, const auto& b) { return a->text < b->text; });
+            for (auto& item : group.classes) {
+                parent->children.push_back(std::move(item));
+            }
         }
     }
+
+private:
+    struct Group {
+        std::map<std::string, std::size_t> packages;  // segment -> index of its group
+        std::vector<std::unique_ptr<ClassTreeNode>> classes;
+    };
+    std::vector<Group> groups_;
 };
 
 std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
     auto item = std::make_unique<ClassTreeNode>();
     item->kind = ClassTreeNode::Kind::DoAbc;
     item->text = "DoABC [" + abc.tagName + "]";
-    PackageGroup top;
+    PackageGroups groups;
     for (const ScriptInfo& script : abc.scripts) {
         for (const auto& trait : script.traits) {
             if (trait->baseKind() != TraitKind::Class) {
@@ -66,27 +86,50 @@ std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
             leaf->packageName = name.namespaceText;
             leaf->qualifiedName =
                 name.namespaceText.empty() ? name.nameText : name.namespaceText + "." + name.nameText;
-            top.add(name.namespaceText, std::move(leaf));
+            groups.add(name.namespaceText, std::move(leaf));
         }
     }
-    top.moveInto(*item);
+    groups.moveInto(*item);
     return item;
 }
 
 }  // namespace
 
+ClassTreeNode::~ClassTreeNode() {
+    // Each item taken from the stack has its children moved out first, so
+    // that its own destructor finds none.
+    std::vector<std::unique_ptr<ClassTreeNode>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<ClassTreeNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children) {
+            pending.push_back(std::move(child));
+        }
+        node->children.clear();
+    }
+}
+
 std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document) {
-    auto item = std::make_unique<ClassTreeNode>();
-    item->kind = ClassTreeNode::Kind::Document;
-    item->text = lastPathComponent(document.displayName);
-    item->document = &document;
-    for (auto& abc : document.swfFile->abcFiles) {
-        item->children.push_back(doAbcItem(*abc));
+    auto root = std::make_unique<ClassTreeNode>();
+    // Nested documents are filled in from a stack: a chain of files hidden in
+    // files is as deep as the file makes it.
+    std::vector<std::pair<SwfDocument*, ClassTreeNode*>> pending{{&document, root.get()}};
+    while (!pending.empty()) {
+        auto [each, item] = pending.back();
+        pending.pop_back();
+        item->kind = ClassTreeNode::Kind::Document;
+        item->text = lastPathComponent(each->displayName);
+        item->document = each;
+        for (auto& abc : each->swfFile->abcFiles) {
+            item->children.push_back(doAbcItem(*abc));
+        }
+        for (auto& nested : each->swfFile->nestedDocuments) {
+            auto child = std::make_unique<ClassTreeNode>();
+            pending.emplace_back(nested.get(), child.get());
+            item->children.push_back(std::move(child));
+        }
     }
-    for (auto& nested : document.swfFile->nestedDocuments) {
-        item->children.push_back(buildClassTree(*nested));
-    }
-    return item;
+    return root;
 }
 
 }  // namespace tolvask

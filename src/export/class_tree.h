@@ -2,6 +2,7 @@
 // packages and the classes, with nested documents after the DoABC items.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,21 @@ class AbcFile;
 class SwfDocument;
 struct TraitClassInfo;
 
+// Package items nest at most this deep below their DoABC item: the
+// segments past it stay together, dotted, in the text of the deepest one
+// ("a" > "b" > ... > "x.y.z"). No real package comes near; a hostile one of
+// tens of thousands of segments would otherwise make every walk of the tree,
+// the indentation of `list` and the JSON nesting as deep as the file says.
+inline constexpr std::size_t kMaxPackageDepth = 64;
+
 struct ClassTreeNode {
     enum class Kind { Document, DoAbc, Package, Class };
+
+    ClassTreeNode() = default;
+    // Frees the items below without recursion.
+    ~ClassTreeNode();
+    ClassTreeNode(const ClassTreeNode&) = delete;
+    ClassTreeNode& operator=(const ClassTreeNode&) = delete;
 
     Kind kind = Kind::Document;
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace tolvask {
 namespace {
@@ -68,6 +69,41 @@ std::vector<std::string> packageFolders(std::string_view packageText) {
 
 std::string classFileName(std::string_view className) {
     return safePathComponent(className, kMaxFileNameBytes - 3) + ".as";
+}
+
+ClassFileLocation classFileLocation(std::string_view packageText, std::string_view className,
+                                    std::size_t maxPathBytes) {
+    ClassFileLocation location;
+    location.fileName = classFileName(className);
+    location.folders = packageFolders(packageText);
+    std::size_t total = location.fileName.size();
+    for (const std::string& folder : location.folders) {
+        total += folder.size() + 1;
+    }
+    if (total <= maxPathBytes) {
+        return location;
+    }
+    location.folders.clear();
+    // Room for the file name and for one last folder of the longest safe name.
+    std::size_t reserved = location.fileName.size() + 1 + kMaxFileNameBytes;
+    std::size_t room = maxPathBytes > reserved ? maxPathBytes - reserved : 0;
+    std::size_t used = 0;
+    while (!packageText.empty()) {
+        std::size_t dot = packageText.find('.');
+        std::string folder = safePathComponent(packageText.substr(0, dot));
+        if (used + folder.size() + 1 > room) {
+            // The rest, the segment that did not fit included, is one folder.
+            location.folders.push_back(safePathComponent(packageText));
+            return location;
+        }
+        used += folder.size() + 1;
+        location.folders.push_back(std::move(folder));
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        packageText.remove_prefix(dot + 1);
+    }
+    return location;
 }
 
 }  // namespace tolvask

@@ -12,14 +12,20 @@ struct SaveResult {
     bool ok = false;
     std::string path;   // the file written, or the one that could not be
     std::string error;  // why not, when not ok
+    // The cause alone, without a path ("No space left on device"), the same
+    // for every file that failed alike, so that they can be counted together.
+    std::string reason;
 };
 
 // Prints the class (once per printer) and writes its lines, each ended by
 // CR LF and indented by TABs, to `folder`/pkg/sub/Name.as, replacing a file of
-// that name. The output folder is made when missing, with its parents, and so
-// are the package folders. Names from the file are made safe to use as file
-// names (see safe_path.h); inside the output folder no symbolic link is
-// followed, so nothing is written outside it.
+// that name. The text goes to a new file in that folder, renamed over the old
+// one when whole: a hard link planted there is replaced, never written
+// through, and a failed write leaves nothing behind. The output folder is
+// made when missing, with its parents, and so are the package folders. Names
+// from the file are made safe to use as file names, and a package too deep
+// for one path is folded (see safe_path.h); inside the output folder no
+// symbolic link is followed, so nothing is written outside it.
 SaveResult saveClass(ClassPrinter& printer, const std::string& folder, TraitClassInfo& trait);
 
 // Where saveClass puts the class, relative to the output folder: the safe

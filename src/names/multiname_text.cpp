@@ -2,6 +2,7 @@
 
 #include "abc/abc_file.h"
 #include "names/obfuscated_names.h"
+#include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
@@ -77,6 +78,12 @@ MultinameText render(AbcFile& abc, std::uint32_t index, int depth, int& partsLef
                 --partsLeft;
                 inner = render(abc, partIndex, depth + 1, partsLeft);
             }
+            // A few long names, repeated, would make a text of gigabytes from
+            // a file of one: once the text is as long as any text may be, no
+            // further part is rendered (the caller cuts it to the bound).
+            if (out.nameText.size() + inner.nameText.size() >= kMaxTextLength) {
+                partsLeft = 0;
+            }
             out.namespaceText = inner.namespaceText;
             out.namespaceKind = inner.namespaceKind;
             return inner.nameText;
@@ -103,7 +110,9 @@ MultinameText render(AbcFile& abc, std::uint32_t index, int depth, int& partsLef
 
 MultinameText multinameText(AbcFile& abc, std::uint32_t index) {
     int partsLeft = kMaxTypeNameParts;
-    return render(abc, index, 0, partsLeft);
+    MultinameText text = render(abc, index, 0, partsLeft);
+    boundText(text.nameText);
+    return text;
 }
 
 }  // namespace tolvask

@@ -18,7 +18,8 @@ struct MultinameText {
 
 // Renders a multiname. Unreadable names are replaced by generated ones on the
 // way (and remembered, so a name renders the same every time). Index 0 is "*";
-// an index outside a table renders as empty text.
+// an index outside a table renders as empty text. The name text is cut to
+// kMaxTextLength (structure/text_bound.h), like every other text.
 MultinameText multinameText(AbcFile& abc, std::uint32_t index);
 
 }  // namespace tolvask

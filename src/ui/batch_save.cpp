@@ -7,6 +7,7 @@
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export/printable_text.h"
 #include "ui/class_tree_widget.h"
 #include "ui/progress_dialog.h"
 
@@ -65,7 +66,8 @@ public:
                 return;
             }
             lastMethodShown_ = now;
-            QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            std::string shown = printableText(name);
+            QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
             onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
         };
         ItemFacts document;
@@ -166,7 +168,7 @@ QString classLabel(const QTreeWidgetItem* item) {
     if (!node) {
         return {};
     }
-    std::string label = node->packageName + "." + node->text;
+    std::string label = printableText(node->packageName + "." + node->text);
     return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 

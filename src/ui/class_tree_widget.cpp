@@ -1,8 +1,12 @@
 #include "ui/class_tree_widget.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "export/class_tree.h"
+#include "export/printable_text.h"
 
 namespace tolvask::ui {
 namespace {
@@ -12,10 +16,16 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr int kLastCheckRole = Qt::UserRole + 2;
 
-void visit(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& action) {
-    action(item);
-    for (int i = 0; i < item->childCount(); ++i) {
-        visit(item->child(i), action);
+// Items in tree order, walked with a stack rather than by recursion.
+void visit(QTreeWidgetItem* root, const std::function<void(QTreeWidgetItem*)>& action) {
+    std::vector<QTreeWidgetItem*> pending{root};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        action(item);
+        for (int i = item->childCount(); i-- > 0;) {
+            pending.push_back(item->child(i));
+        }
     }
 }
 
@@ -54,19 +64,26 @@ QTreeWidgetItem* ClassTreeWidget::fill(const ClassTreeNode& root) {
     return item;
 }
 
-void ClassTreeWidget::addChildren(QTreeWidgetItem* item, const ClassTreeNode& node) {
-    item->setText(0, QString::fromUtf8(node.text.data(), static_cast<qsizetype>(node.text.size())));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    item->setData(0, kLastCheckRole, static_cast<int>(Qt::Unchecked));
-    if (node.kind == ClassTreeNode::Kind::Class) {
-        item->setIcon(0, classIcon_);
-        item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-        return;
-    }
-    item->setIcon(0, closedFolderIcon_);
-    for (const auto& child : node.children) {
-        addChildren(new QTreeWidgetItem(item), *child);
+void ClassTreeWidget::addChildren(QTreeWidgetItem* top, const ClassTreeNode& root) {
+    std::vector<std::pair<QTreeWidgetItem*, const ClassTreeNode*>> pending{{top, &root}};
+    while (!pending.empty()) {
+        auto [item, node] = pending.back();
+        pending.pop_back();
+        // A name may hold line breaks or other controls: the label shows them escaped.
+        std::string label = printableText(node->text);
+        item->setText(0, QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, kLastCheckRole, static_cast<int>(Qt::Unchecked));
+        if (node->kind == ClassTreeNode::Kind::Class) {
+            item->setIcon(0, classIcon_);
+            item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+            continue;
+        }
+        item->setIcon(0, closedFolderIcon_);
+        for (const auto& child : node->children) {
+            pending.emplace_back(new QTreeWidgetItem(item), child.get());
+        }
     }
 }
 

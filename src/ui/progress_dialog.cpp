@@ -23,6 +23,10 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     layout->addWidget(bar_, 3, 0, 1, 2);
     layout->addWidget(abortButton_, 4, 1, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
+    // Names from the file are shown as text: a name that looks like markup
+    // must not be rendered as such.
+    classLabel_->setTextFormat(Qt::PlainText);
+    methodLabel_->setTextFormat(Qt::PlainText);
     // Long names must not widen the dialog past the screen.
     classLabel_->setMinimumWidth(360);
     classLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

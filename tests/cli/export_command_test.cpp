@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "cli/progress_bar.h"
+#include "export/safe_path.h"
+#include "support/hostile_swf.h"
+#include "support/swf_writer.h"
 #include "cli_fixture.h"
 
 namespace tolvask {
@@ -90,6 +94,69 @@ TEST(cli_export, FileThatCannotBeWrittenIsNamedWithItsReasonAndFailsTheRun) {
         "export: " + out + "/app/Main.as: cannot open folder " + out + "/app: Not a directory\n";
     EXPECT_NE(result.errorText.find(expectedFailure), std::string::npos) << result.errorText;
     EXPECT_TRUE(result.errorText.ends_with("\n1 classes written, 1 failed\n")) << result.errorText;
+}
+
+TEST(cli_export, ManyFailuresOfOneCauseAreSummarisedAfterTheFirstFive) {
+    TempDir dir;
+    AbcWriter abc;
+    for (char c = 'A'; c <= 'H'; ++c) {
+        abc.addSimpleClass("app", std::string(1, c));
+    }
+    abc.addSimpleClass("", "Top");
+    std::string path = dir.write("many.swf", swfFile({doAbcTag("x", abc.build()), endTag()}));
+    std::string out = dir.path() + "/src";
+    fs::create_directories(out);
+    std::ofstream(out + "/app") << "a file where the package folder goes";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 1);
+    std::string expected;
+    for (char c = 'A'; c <= 'E'; ++c) {
+        expected += "export: " + out + "/app/" + c + ".as: cannot open folder " + out + "/app: Not a directory\n";
+    }
+    expected += "export: 3 more files not written: Not a directory\n";
+    expected += "1 classes written, 8 failed\n";
+    EXPECT_EQ(result.errorText, expected);
+    EXPECT_EQ(filesBelow(out), (std::set<std::string>{"app", "Top.as"}));
+}
+
+TEST(cli_export, NamesFromTheFileAreEscapedInMessages) {
+    TempDir dir;
+    std::string path = dir.write("forged.swf", forgedNamesSwf());
+    std::string out = dir.path() + "/src";
+    fs::create_directories(out);
+    // A folder where each file goes makes every class fail, with its name in the message.
+    for (const char* name : kForgedClassNames) {
+        fs::create_directories(out + "/" + name + ".as");
+    }
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errorText.find("/Evil\\n      com.evil.Backdoor.as: cannot create the file: Is a directory\n"),
+              std::string::npos)
+        << result.errorText;
+    EXPECT_NE(result.errorText.find("/\\x1B[2JClear.as: "), std::string::npos) << result.errorText;
+    EXPECT_EQ(result.errorText.find('\x1b'), std::string::npos);
+    // One line per failure and the count: no name made a line of its own.
+    EXPECT_EQ(std::count(result.errorText.begin(), result.errorText.end(), '\n'), 5);
+}
+
+TEST(cli_export, AFiftyThousandSegmentPackageIsWrittenInsideTheFolder) {
+    TempDir dir;
+    std::string path = dir.write("deep.swf", deepPackageSwf(50000));
+    std::string out = dir.path() + "/src";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 0) << result.errorText;
+    EXPECT_EQ(result.errorText, "1 classes written, 0 failed\n");
+    std::set<std::string> files = filesBelow(out);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string& file = *files.begin();
+    EXPECT_LE(file.size(), kMaxRelativePathBytes);
+    EXPECT_TRUE(file.ends_with("/Deep.as")) << file;
+    EXPECT_EQ(fs::directory_iterator(dir.path()) == fs::directory_iterator(), false);
+    std::set<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        beside.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(beside, (std::set<std::string>{"deep.swf", "src"}));
 }
 
 TEST(cli_export, UsageErrors) {

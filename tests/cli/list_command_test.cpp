@@ -1,6 +1,10 @@
 // tolvask-cli list, run as a user would run it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include "support/hostile_swf.h"
 #include "support/swf_writer.h"
 #include "support/temp_file.h"
 
@@ -88,6 +92,60 @@ TEST(cli_ListCommand, UnreadableAndForeignFilesFailWithOneLine) {
         EXPECT_NE(result.errorText.find(c.messagePart), std::string::npos) << result.errorText;
         EXPECT_NE(result.errorText.find(path), std::string::npos) << result.errorText;
         EXPECT_EQ(std::count(result.errorText.begin(), result.errorText.end(), '\n'), 1) << result.errorText;
+    }
+}
+
+TEST(cli_ListCommand, NamesWithLineBreaksAndTerminalControlsPrintOneEscapedLineEach) {
+    TempDir dir;
+    std::string path = dir.write("forged.swf", forgedNamesSwf());
+    CommandResult result = cli("list " + shellQuote(path));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output,
+              "forged.swf\n"
+              "  DoABC [x\\n  com.evil.Backdoor]\n"
+              "    \\x1B[2JClear\n"
+              "    Bad\\xFF\\xFEUtf8\n"
+              "    Evil\\n      com.evil.Backdoor\n"
+              "    \xC3\x9Cnic\xC3\xB6" "de\n");
+}
+
+TEST(cli_ListCommand, JsonKeepsNamesWhole) {
+    TempDir dir;
+    std::string path = dir.write("forged.swf", forgedNamesSwf());
+    CommandResult result = cli("list --json " + shellQuote(path));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("\"text\":\"DoABC [x\\n  com.evil.Backdoor]\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\"qualified\":\"\\u001b[2JClear\""), std::string::npos) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+}
+
+TEST(cli_ListCommand, AFiftyThousandSegmentPackageListsTheBoundedTree) {
+    TempDir dir;
+    std::string path = dir.write("deep.swf", deepPackageSwf(50000));
+    for (const char* json : {"", "--json "}) {
+        SCOPED_TRACE(json);
+        CommandResult result = cli(std::string("list ") + json + shellQuote(path));
+        EXPECT_EQ(result.status, 0) << result.errorText;
+        EXPECT_NE(result.output.find(deepPackageName(50000 - 63)), std::string::npos);
+        EXPECT_NE(result.output.find("Deep"), std::string::npos);
+    }
+    CommandResult text = cli("list " + shellQuote(path));
+    // The document, the DoABC item, 64 package items and the class.
+    EXPECT_EQ(std::count(text.output.begin(), text.output.end(), '\n'), 67);
+}
+
+TEST(cli_ListCommand, AFullOutputFailsWithAMessage) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    TempDir dir;
+    std::string path = dir.write("sample.swf", sampleSwf());
+    for (const char* json : {"", "--json "}) {
+        SCOPED_TRACE(json);
+        CommandResult result = cli(std::string("list ") + json + shellQuote(path) + " > /dev/full");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.errorText.ends_with("\ntolvask-cli: cannot write to standard output: No space left on device\n"))
+            << result.errorText;
     }
 }
 

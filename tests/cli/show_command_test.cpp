@@ -1,7 +1,9 @@
 // tolvask-cli show, run as a user would run it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli_fixture.h"
+#include "support/hostile_swf.h"
 
 namespace tolvask {
 namespace {
@@ -66,6 +68,27 @@ TEST(cli_show, UnreadableFileAndUsageErrors) {
     }
     CommandResult help = cli("--help");
     EXPECT_NE(help.output.find("show FILE.swf CLASS"), std::string::npos);
+}
+
+TEST(cli_show, AFullOutputFailsWithAMessage) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    TempDir dir;
+    std::string path = dir.write("game.swf", sharedNameSwf());
+    CommandResult result = cli("show " + shellQuote(path) + " app.Main > /dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errorText.ends_with("tolvask-cli: cannot write to standard output: No space left on device\n"))
+        << result.errorText;
+}
+
+TEST(cli_show, NamesFromTheFileAreEscapedInNotes) {
+    TempDir dir;
+    std::string path = dir.write("forged.swf", forgedNamesSwf());
+    CommandResult result = cli("show " + shellQuote(path) + " " + shellQuote("x.\x1b[2JClear"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errorText,
+              "show: no class x.\\x1B[2JClear in " + path + " (did you mean \\x1B[2JClear?)\n");
 }
 
 }  // namespace

@@ -66,5 +66,55 @@ TEST(export_safe_path, PackagesGiveOneFolderPerSegment) {
     EXPECT_EQ(packageFolders("."), (std::vector<std::string>{"_empty", "_empty"}));
 }
 
+std::size_t relativePathLength(const ClassFileLocation& location) {
+    std::size_t length = location.fileName.size();
+    for (const std::string& folder : location.folders) {
+        length += folder.size() + 1;
+    }
+    return length;
+}
+
+TEST(export_safe_path, PackagesTooDeepForOnePathAreFoldedIntoOneLastFolder) {
+    struct FoldCase {
+        const char* what;
+        std::string package;
+        std::size_t maxPathBytes;
+        std::vector<std::string> folders;
+    };
+    std::string tenSegments = std::string(30, '0');
+    for (char c = '1'; c <= '9'; ++c) {
+        tenSegments += "." + std::string(30, c);
+    }
+    const FoldCase cases[] = {
+        {"fits", "com.example", 2048, {"com", "example"}},
+        {"fits to the byte", "ab.cd", 13, {"ab", "cd"}},  // "ab/cd/Main.as"
+        {"one byte over: everything goes into the last folder", "ab.cd", 12, {"ab.cd"}},
+        // Ten segments of 30 letters make a path of 317 bytes: the first fits
+        // beside room for one last folder of 255, the other nine go into it, cut.
+        {"the rest after what fits, cut with a hash", tenSegments, 300,
+         {std::string(30, '0'), safePathComponent(tenSegments.substr(31))}},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClassFileLocation location = classFileLocation(c.package, "Main", c.maxPathBytes);
+        EXPECT_EQ(location.folders, c.folders);
+        EXPECT_EQ(location.fileName, "Main.as");
+    }
+}
+
+TEST(export_safe_path, FoldedPathsStayWithinTheBound) {
+    for (std::size_t segments : {1000u, 50000u}) {
+        std::string package;
+        for (std::size_t i = 0; i < segments; ++i) {
+            package += i == 0 ? "seg" : ".seg";
+        }
+        ClassFileLocation location = classFileLocation(package, std::string(300, 'N'));
+        EXPECT_LE(relativePathLength(location), kMaxRelativePathBytes);
+        ASSERT_FALSE(location.folders.empty());
+        EXPECT_EQ(location.folders.front(), "seg");
+        EXPECT_NE(location.folders.back().find('~'), std::string::npos) << "the folded rest is cut with a hash";
+    }
+}
+
 }  // namespace
 }  // namespace tolvask

@@ -2,9 +2,11 @@
 #include "export/save_class.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "abc/traits.h"
 #include "export/safe_path.h"
 #include "export_fixture.h"
+#include "support/hostile_swf.h"
 #include "support/temp_file.h"
 
 namespace tolvask {
@@ -278,6 +281,98 @@ TEST(export_save_class, SaysWhyAFileWasNotWritten) {
         EXPECT_EQ(result.error.rfind(c.errorStart, 0), 0u) << result.error;
         EXPECT_EQ(result.path, dir.path() + c.folderBelowRoot + "/com/example/app/Main.as");
     }
+}
+
+TEST(export_save_class, AHardLinkPlantedInTheFolderIsReplacedNotWrittenThrough) {
+    TempDir dir;
+    ExportDocument document(appClass());
+    std::string folder = dir.path() + "/out";
+    fs::create_directories(folder);
+    std::string outside = dir.write("outside.txt", Bytes{'k', 'e', 'e', 'p'});
+    fs::create_hard_link(outside, folder + "/Top.as");
+
+    SaveResult result = saveClass(document.printer(), folder, document.classNamed("Top"));
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(fileText(outside), "keep");
+    EXPECT_EQ(fs::hard_link_count(outside), 1u);
+    EXPECT_NE(fileText(folder + "/Top.as").find("class Top"), std::string::npos);
+    EXPECT_EQ(treeBelow(folder), (std::set<std::string>{"Top.as"}));
+}
+
+TEST(export_save_class, AFifoPlantedInTheFolderIsLeftAloneAndNamed) {
+    TempDir dir;
+    ExportDocument document(appClass());
+    std::string folder = dir.path() + "/out";
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder + "/Top.as").c_str(), 0600), 0);
+
+    SaveResult result = saveClass(document.printer(), folder, document.classNamed("Top"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "not a regular file");
+    EXPECT_EQ(result.reason, "not a regular file");
+    EXPECT_TRUE(fs::is_fifo(folder + "/Top.as"));
+    EXPECT_EQ(treeBelow(folder), (std::set<std::string>{"Top.as"}));
+}
+
+// Files of this process may grow to `bytes` at most while it lives; a write
+// past that fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        struct rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(export_save_class, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne) {
+    TempDir dir;
+    ExportDocument document(appClass());
+    std::string folder = dir.path() + "/out";
+    fs::create_directories(folder);
+    dir.write("out/Top.as", Bytes{'o', 'l', 'd'});
+
+    SaveResult result;
+    {
+        FileSizeLimit limit(8);
+        result = saveClass(document.printer(), folder, document.classNamed("Top"));
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "cannot write the file: File too large");
+    EXPECT_EQ(result.reason, "File too large");
+    EXPECT_EQ(fileText(folder + "/Top.as"), "old");
+    EXPECT_EQ(treeBelow(folder), (std::set<std::string>{"Top.as"}));
+}
+
+TEST(export_save_class, AFiftyThousandSegmentPackageIsFoldedAndStaysInsideTheFolder) {
+    TempDir dir;
+    AbcWriter abc;
+    abc.addSimpleClass(deepPackageName(50000), "Deep");
+    ExportDocument document(abc);
+    std::string folder = dir.path() + "/out";
+    SaveResult result = saveClass(document.printer(), folder, document.classNamed(deepPackageName(50000) + ".Deep"));
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.path.rfind(folder + "/a/a/a/", 0), 0u);
+    std::string relative = result.path.substr(folder.size() + 1);
+    EXPECT_LE(relative.size(), kMaxRelativePathBytes);
+    EXPECT_EQ(relative.substr(relative.size() - 8), "/Deep.as");
+    EXPECT_NE(relative.find('~'), std::string::npos) << "the folded rest ends in a hash";
+    // Nothing but the output folder was made beside it, and the class is in it.
+    EXPECT_EQ(treeBelow(dir.path()).count("out/"), 1u);
+    EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "out");
+    EXPECT_TRUE(fs::is_regular_file(result.path));
 }
 
 }  // namespace

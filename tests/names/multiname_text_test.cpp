@@ -7,6 +7,7 @@
 
 #include "abc/abc_file.h"
 #include "abc/read_abc.h"
+#include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
@@ -172,6 +173,25 @@ TEST_F(names_TypeNames, ATypeNameThatContainsItselfStillEnds) {
     EXPECT_LT(fan.size(), 100000u);
     // Bounded the same way every time.
     EXPECT_EQ(nameOf(abc, fanOut), fan);
+}
+
+TEST_F(names_TypeNames, ATypeNameOfLongPartsIsCutAtTheTextBound) {
+    // Nine parts of a 1 MiB name, nested three deep: a thousand parts, a
+    // gigabyte in full.
+    std::uint32_t type = w.qualifiedName("pkg", std::string(std::size_t{1} << 20, 'A'));
+    for (int level = 0; level < 3; ++level) {
+        type = w.addTypeName(type, std::vector<std::uint32_t>(8, type));
+    }
+    std::uint32_t shortOne = w.addTypeName(vector, {intType});
+    AbcFile& abc = parse();
+
+    MultinameText text = multinameText(abc, type);
+    EXPECT_EQ(text.nameText.size(), kMaxTextLength);
+    EXPECT_TRUE(text.nameText.ends_with(kTextCutMarker));
+    EXPECT_EQ(text.nameText.rfind(std::string(1000, 'A') , 0), 0u);
+    EXPECT_EQ(text.namespaceText, "pkg");
+    // A name within the bound is not touched.
+    EXPECT_EQ(nameOf(abc, shortOne), "Vector.<int>");
 }
 
 TEST(names_MultinameText, IndicesOutsideTheirTablesRenderEmpty) {

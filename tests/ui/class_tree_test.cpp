@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 
+#include "support/hostile_swf.h"
 #include "support/swf_writer.h"
 #include "ui/class_tree_widget.h"
 #include "ui_fixture.h"
@@ -53,6 +54,19 @@ TEST_F(ui_ClassTree, ADoAbcTagWithoutClassesHasNoChildren) {
               "  DoABC [empty]\n"
               "  DoABC [full]\n"
               "    Lone\n");
+}
+
+TEST_F(ui_ClassTree, NamesFromTheFileShowEscapedAsListPrintsThem) {
+    std::string forged = openBytes("forged.swf", forgedNamesSwf());
+    std::string text = treeText(window->documentItem());
+    EXPECT_EQ(text, cli("list " + shellQuote(forged)).output);
+    EXPECT_NE(text.find("    Evil\\n      com.evil.Backdoor\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+}
+
+TEST_F(ui_ClassTree, AFiftyThousandSegmentPackageShowsTheBoundedTree) {
+    std::string deep = openBytes("deep.swf", deepPackageSwf(50000));
+    EXPECT_EQ(treeText(window->documentItem()), cli("list " + shellQuote(deep)).output);
 }
 
 // Sets a box as a click on it does: the tree hears of the change and
