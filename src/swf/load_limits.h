@@ -13,13 +13,18 @@ inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 struct LoadLimits {
     // The ABC tables may hold a floor plus kMemoryPerAbcByte bytes of memory
-    // for every ABC byte read. Measured as charged here, real and generated
-    // files cost 2.7 to 2.8 bytes per ABC byte when large (bench/make_large_swf,
-    // 5 MB to 185 MB of ABC) and at most 4.8 when small (the corpus), where
-    // the floor covers them anyway: under it fit 6 MB of ABC at that rate.
-    // A cheap entry of the format costs 22 to 32 bytes for every byte of it.
+    // for every ABC byte read, or for every byte the file would hold at
+    // kAbcBytesPerFileByte times its size, when that is more. Measured as
+    // charged here, bench/make_large_swf files (5 MB to 185 MB of ABC) end at
+    // 2.7 to 2.8 bytes per ABC byte but peak near 11 at the end of the method
+    // table (signatures cost 15 to 22 times their bytes; the code after them
+    // costs about its size); the corpus ends at 4.8 at most, below the floor.
+    // The file's size pays for such peaks in a file that is large; a small
+    // file that inflates to tens of megabytes of cheap entries gets no more
+    // than the floor and 8 bytes per byte. Cheap entries cost 11 to 32.
     static constexpr std::uint64_t kMemoryFloor = 32 * kMiB;
     static constexpr std::uint64_t kMemoryPerAbcByte = 8;
+    static constexpr std::uint64_t kAbcBytesPerFileByte = 4;  // zlib shrinks ABC 3 to 4 times
 
     static constexpr unsigned kMaxDepth = 16;      // levels of documents inside documents
     static constexpr unsigned kMaxNested = 1024;   // nested documents in one file
@@ -39,7 +44,9 @@ struct LoadLimits {
     std::atomic<std::uint64_t> fileBytes{0};
 
     std::uint64_t memoryLimit(std::uint64_t pendingAbcBytes) const {
-        return memoryFloor + kMemoryPerAbcByte * (abcBytes.load(std::memory_order_relaxed) + pendingAbcBytes);
+        std::uint64_t read = abcBytes.load(std::memory_order_relaxed) + pendingAbcBytes;
+        std::uint64_t fileCredit = kAbcBytesPerFileByte * fileBytes.load(std::memory_order_relaxed);
+        return memoryFloor + kMemoryPerAbcByte * std::max(read, fileCredit);
     }
     std::uint64_t nestedByteLimit() const {
         std::uint64_t proportional = kNestedBytesPerFileByte * fileBytes.load(std::memory_order_relaxed);

@@ -108,24 +108,48 @@ TEST(swf_LoadLimits, EmptyStringsStopAtTheShippedBudget) {
     const LoadLimits& limits = *document->swfFile->limits;
     ASSERT_EQ(document->swfFile->abcFiles.size(), 1u);
     EXPECT_LT(document->swfFile->abcFiles[0]->strings.size(), kCount);
+    EXPECT_LT(LoadLimits::kAbcBytesPerFileByte * hostile.size(), kCount);
     EXPECT_LE(limits.charged.load(), LoadLimits::kMemoryFloor + LoadLimits::kMemoryPerAbcByte * kCount);
     ASSERT_EQ(document->report().notes.size(), 1u);
     EXPECT_TRUE(startsWith(document->report().notes[0], "DoABC [hostile]: reading stopped at the string table"));
 }
 
+// An ABC block of `count` empty strings and no other entries.
+Bytes emptyStringsAbc(std::uint32_t count) {
+    ByteWriter w;
+    w.u16(16).u16(46).u30(0).u30(0).u30(0).u30(count + 1);
+    w.raw(Bytes(count, 0));
+    w.raw(Bytes(8, 0));  // the other tables, empty
+    return w.take();
+}
+
 // A budget spent by one block leaves the next blocks of the file unread too,
 // each with its note; the tag name in a note is escaped.
 TEST(swf_LoadLimits, LaterBlocksShareTheSpentBudget) {
-    AbcWriter abc;
-    for (int i = 0; i < 20000; ++i) {
-        abc.addString("s" + std::to_string(i));
-    }
-    Bytes file = swfFile({doAbcTag("first", abc.build()), doAbcTag("two\nlines", abc.build()), endTag()});
-    auto document = parseWithFloor(file, 1);
+    Bytes abc = emptyStringsAbc(1'000'000);
+    Bytes file = swfFile({doAbcTag("first", abc), doAbcTag("two\nlines", abc), endTag()}, Compression::Zlib);
+    auto document = parseWithFloor(file, 8 * kMiB);
+    ASSERT_EQ(document->swfFile->abcFiles.size(), 2u);
+    EXPECT_GT(document->swfFile->abcFiles[0]->strings.size(), 1000u);
+    EXPECT_LT(document->swfFile->abcFiles[1]->strings.size(), document->swfFile->abcFiles[0]->strings.size());
     const std::vector<std::string>& notes = document->report().notes;
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(startsWith(notes[0], "DoABC [first]: reading stopped at the string table")) << notes[0];
     EXPECT_TRUE(startsWith(notes[1], "DoABC [two\\x0Alines]: reading stopped at the string table")) << notes[1];
+}
+
+// A large file may hold tables that cost more than 8 bytes per byte read so
+// far: its size pays for them from the start.
+TEST(swf_LoadLimits, TheFileSizePaysForTablesAheadOfTheirCode) {
+    Bytes abc = emptyStringsAbc(100'000);
+    // The same block, and noise in a skipped tag that makes the file large.
+    Bytes small = swfFile({doAbcTag("block", abc), endTag()}, Compression::Zlib);
+    Bytes large = swfFile({doAbcTag("block", abc), tag(kSkippedTagCode, noise(1 << 20), true), endTag()},
+                          Compression::Zlib);
+    EXPECT_EQ(parseWithFloor(small, kMiB)->report().notes.size(), 1u);
+    auto document = parseWithFloor(large, kMiB);
+    EXPECT_TRUE(document->report().notes.empty());
+    EXPECT_EQ(document->swfFile->abcFiles[0]->strings.size(), 100'001u);
 }
 
 TEST(swf_LoadLimits, HugeLzmaDictionaryIsNotDecoded) {
