@@ -77,7 +77,18 @@ Bytes hostileEntriesSwf(CheapTable table, std::uint32_t count) {
 }
 
 Bytes hugeDictionarySwf(std::uint32_t dictionarySize) {
-    Bytes lzma = lzmaAloneCompress(smallSwf("lzma"));
+    // Bytes no compressor can shrink make a stream of some 300 KB, which is
+    // decoded only when the dictionary is granted.
+    Bytes padding(300 * 1024);
+    std::uint32_t state = 1;
+    for (std::uint8_t& byte : padding) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    AbcWriter abc;
+    abc.addSimpleClass("inner", "Inner");
+    Bytes document = swfFile({doAbcTag("lzma", abc.build()), tag(kSetBackgroundColor, padding, true), endTag()});
+    Bytes lzma = lzmaAloneCompress(document);
     // The header: one byte of properties, then the dictionary size (little-endian).
     for (int i = 0; i < 4; ++i) {
         lzma[1 + i] = static_cast<std::uint8_t>(dictionarySize >> (8 * i));

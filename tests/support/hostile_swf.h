@@ -21,8 +21,9 @@ inline constexpr const char* kHostileTagName = "hostile";
 // smallest kind (an empty string, a multiname with no payload, ...).
 Bytes hostileEntriesSwf(CheapTable table, std::uint32_t count);
 
-// An lzma-alone stream of a small SWF in DefineBinaryData [7] whose header
-// declares a dictionary of `dictionarySize` bytes.
+// An lzma-alone stream of a SWF (one DoABC tag named "lzma", then 300 KB in a
+// skipped tag) in DefineBinaryData [7] whose header declares a dictionary of
+// `dictionarySize` bytes.
 Bytes hugeDictionarySwf(std::uint32_t dictionarySize);
 
 // `depth` documents, each in a DefineBinaryData [1] (xz) of the one around it;
