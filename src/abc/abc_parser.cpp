@@ -1,4 +1,6 @@
 // Reading an ABC block, table by table, in the order of the format.
+#include <algorithm>
+
 #include "abc/abc_file.h"
 #include "abc/stream_readers.h"
 #include "abc/trait_reader.h"
@@ -6,13 +8,35 @@
 namespace tolvask {
 namespace {
 
-// Reads a count, then calls `readEntry` for each entry while data is left.
-// Entry 0 of a pool table is not in the file, so pool counts read count − 1.
+// Moves the table to a block of `capacity` entries once the budget holds it.
+// Both blocks are charged while they live side by side during the move.
+template <typename Table>
+bool growCharged(AbcReader& reader, Table& table, std::size_t capacity) {
+    if (capacity <= table.capacity()) {
+        return true;
+    }
+    constexpr std::uint64_t entry = sizeof(typename Table::value_type);
+    if (!reader.charge(capacity * entry + kHeapBlockOverhead)) {
+        return false;
+    }
+    std::uint64_t old = table.capacity() == 0 ? 0 : table.capacity() * entry + kHeapBlockOverhead;
+    table.reserve(capacity);
+    reader.release(old);
+    return true;
+}
+
+// Calls `readEntry` for `count` entries while data is left and the budget
+// holds them. Entry 0 of a pool table is not in the file, so pool counts read count − 1.
 template <typename Table, typename ReadEntry>
 void readEntries(AbcReader& reader, Table& table, std::uint32_t count, std::uint64_t minBytes,
                  ReadEntry readEntry) {
-    table.reserve(table.size() + reader.entriesThatFit(count, minBytes));
+    if (!growCharged(reader, table, table.size() + reader.entriesThatFit(count, minBytes))) {
+        return;
+    }
     for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
+        if (table.size() == table.capacity() && !growCharged(reader, table, table.size() * 2 + 1)) {
+            return;
+        }
         table.emplace_back();
         readEntry(table.back());
     }
@@ -32,19 +56,31 @@ void readU30List(AbcReader& reader, std::vector<std::uint32_t>& list, std::uint3
 }
 
 void readConstantPool(AbcReader& reader, AbcFile& abc) {
+    reader.enterTable("integer");
     readPoolTable(reader, abc.ints, 1, [&](std::int32_t& v) { reader.readS32(v); });
+    reader.enterTable("unsigned integer");
     readPoolTable(reader, abc.uints, 1, [&](std::uint32_t& v) { reader.readU30(v); });
+    reader.enterTable("double");
     readPoolTable(reader, abc.doubles, 8, [&](double& v) { reader.readDouble(v); });
-    readPoolTable(reader, abc.strings, 1, [&](std::string& v) { reader.readString(v); });
+    reader.enterTable("string");
+    readPoolTable(reader, abc.strings, 1, [&](std::string& v) {
+        reader.readString(v);
+        if (v.capacity() > std::string().capacity()) {  // longer than the text a string keeps inside itself
+            reader.charge(v.capacity() + 1 + kHeapBlockOverhead);
+        }
+    });
+    reader.enterTable("namespace");
     readPoolTable(reader, abc.namespaces, 2, [&](NamespaceInfo& ns) {
         reader.readU8(ns.kind);
         reader.readU30(ns.name);
     });
+    reader.enterTable("namespace set");
     readPoolTable(reader, abc.nsSets, 1, [&](std::vector<std::uint32_t>& set) {
         std::uint32_t count;
         reader.readU30(count);
         readU30List(reader, set, count);
     });
+    reader.enterTable("multiname");
     readPoolTable(reader, abc.multinames, 1, [&](MultinameInfo& m) {
         reader.readU8(m.kind);
         switch (m.kind) {
@@ -67,6 +103,9 @@ void readConstantPool(AbcReader& reader, AbcFile& abc) {
             reader.readU30(m.nsSet);
             break;
         case MultinameKind::TypeName: {
+            if (!reader.charge(sizeof(TypeNameInfo) + kHeapBlockOverhead)) {
+                break;
+            }
             m.typeName = std::make_unique<TypeNameInfo>();
             reader.readU30(m.typeName->base);
             std::uint32_t count;
@@ -131,6 +170,9 @@ void readMethodBody(AbcReader& reader, AbcFile& abc, MethodBodyInfo& body) {
     reader.readU30(body.init_scope_depth);
     reader.readU30(body.max_scope_depth);
     reader.readU30(body.code_length);
+    if (body.code_length != 0 && !reader.charge(std::min<std::uint64_t>(body.code_length, reader.remaining()))) {
+        return;
+    }
     if (body.code_length != 0 && body.code_length <= CodeArena::kBlockSize) {
         std::span<std::uint8_t> room = abc.codeArena.allocate(body.code_length);
         body.code = room.first(reader.readInto(room.data(), room.size()));
@@ -163,21 +205,27 @@ std::uint64_t AbcFile::parse(AbcReader& reader) {
     readConstantPool(reader, *this);
 
     std::uint32_t count;
+    reader.enterTable("method");
     reader.readU30(count);
     readEntries(reader, methods, count, 4, [&](MethodInfo& m) { readMethod(reader, m); });
+    reader.enterTable("metadata");
     reader.readU30(count);
     readEntries(reader, metadata, count, 2, [&](MetadataInfo& m) { readMetadata(reader, m); });
+    reader.enterTable("instance");
     reader.readU30(count);
     readEntries(reader, instances, count, 6, [&](InstanceInfo& i) { readInstance(reader, *this, i); });
+    reader.enterTable("class");
     readEntries(reader, classes, count, 2, [&](ClassInfo& c) {
         reader.readU30(c.cinit);
         readTraitList(reader, *this, c.traits);
     });
+    reader.enterTable("script");
     reader.readU30(count);
     readEntries(reader, scripts, count, 2, [&](ScriptInfo& s) {
         reader.readU30(s.init);
         readTraitList(reader, *this, s.traits);
     });
+    reader.enterTable("method body");
     reader.readU30(count);
     readEntries(reader, methodBodies, count, 8, [&](MethodBodyInfo& b) { readMethodBody(reader, *this, b); });
 

@@ -4,6 +4,7 @@
 #include "abc/abc_file.h"
 #include "abc/stream_readers.h"
 #include "swf/byte_stream.h"
+#include "swf/load_limits.h"
 #include "swf/tag_readers.h"
 
 namespace tolvask {
@@ -14,7 +15,7 @@ std::uint64_t readDoAbcTag(const TagContext& tag) {
     tag.file.abcFiles.push_back(std::make_unique<AbcFile>());
     AbcFile& abc = *tag.file.abcFiles.back();
 
-    AbcReader reader(tag.stream, tag.header.length);
+    AbcReader reader(tag.stream, tag.header.length, tag.file.limits.get());
     std::uint8_t flags;
     for (int i = 0; i < 4; ++i) {
         reader.readU8(flags);
@@ -25,6 +26,14 @@ std::uint64_t readDoAbcTag(const TagContext& tag) {
         abc.tagName.push_back(static_cast<char>(byte));
     }
     abc.parse(reader);
+    if (tag.file.limits) {
+        tag.file.limits->abcBytes.fetch_add(reader.consumed(), std::memory_order_relaxed);
+    }
+    if (reader.overBudget()) {
+        tag.file.report.notes.push_back("DoABC [" + printableBytes(abc.tagName) + "]: reading stopped at the " +
+                                        reader.stoppedAt() + " table: the tables would need more than " +
+                                        std::to_string(reader.budgetAtStop() / kMiB) + " MiB of memory");
+    }
     return reader.consumed();
 }
 

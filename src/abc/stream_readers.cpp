@@ -4,10 +4,37 @@
 #include <cstring>
 
 #include "swf/byte_stream.h"
+#include "swf/load_limits.h"
 
 namespace tolvask {
 
-AbcReader::AbcReader(ByteStream& stream, std::uint64_t limit) : stream_(stream), remaining_(limit) {}
+AbcReader::AbcReader(ByteStream& stream, std::uint64_t limit, LoadLimits* limits)
+    : stream_(stream), remaining_(limit), limits_(limits) {}
+
+bool AbcReader::charge(std::uint64_t bytes) {
+    if (!limits_) {
+        return true;
+    }
+    if (overBudget_) {
+        return false;
+    }
+    std::uint64_t before = limits_->charged.fetch_add(bytes, std::memory_order_relaxed);
+    std::uint64_t budget = limits_->memoryLimit(consumed_);
+    if (before + bytes <= budget) {
+        return true;
+    }
+    limits_->charged.fetch_sub(bytes, std::memory_order_relaxed);
+    overBudget_ = true;
+    ended_ = true;
+    budgetAtStop_ = budget;
+    return false;
+}
+
+void AbcReader::release(std::uint64_t bytes) {
+    if (limits_) {
+        limits_->charged.fetch_sub(bytes, std::memory_order_relaxed);
+    }
+}
 
 bool AbcReader::nextByte(std::uint8_t& byte) {
     if (ended_ || remaining_ == 0 || !stream_.readByte(byte)) {

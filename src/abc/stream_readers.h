@@ -8,6 +8,11 @@
 namespace tolvask {
 
 class ByteStream;
+struct LoadLimits;
+
+// What a heap block costs beyond the bytes asked for (the allocator's header
+// and rounding), charged with every block a table makes.
+inline constexpr std::uint64_t kHeapBlockOverhead = 16;
 
 // Reads the fields of one ABC block from the stream, never past the end of
 // its tag: `limit` is the number of bytes the tag still holds. Each reader
@@ -16,7 +21,9 @@ class ByteStream;
 // a damaged count cannot make the parser loop over records that are not there.
 class AbcReader {
 public:
-    AbcReader(ByteStream& stream, std::uint64_t limit);
+    // With `limits`, the memory the tables take is charged against the budget
+    // of the file; without, nothing is charged (tests of single records).
+    AbcReader(ByteStream& stream, std::uint64_t limit, LoadLimits* limits = nullptr);
 
     std::uint32_t readU30(std::uint32_t& value);
     std::uint32_t readS32(std::int32_t& value);
@@ -37,6 +44,21 @@ public:
     // no more than could still arrive, and never a huge amount up front.
     std::uint64_t entriesThatFit(std::uint64_t count, std::uint64_t minBytes = 1) const;
 
+    // Charges `bytes` of memory about to be taken. False, and the data counts
+    // as ended from here on, when the budget cannot hold them.
+    bool charge(std::uint64_t bytes);
+    // Gives back memory charged before (a table that moved to a larger block).
+    void release(std::uint64_t bytes);
+    // The table being read, named in the note when reading stops there.
+    void enterTable(const char* name) {
+        if (!overBudget_) {
+            table_ = name;
+        }
+    }
+    bool overBudget() const { return overBudget_; }
+    const char* stoppedAt() const { return table_; }
+    std::uint64_t budgetAtStop() const { return budgetAtStop_; }
+
 private:
     bool nextByte(std::uint8_t& byte);
     std::uint64_t readRaw(void* buffer, std::uint64_t count);
@@ -45,6 +67,10 @@ private:
     std::uint64_t remaining_;
     std::uint64_t consumed_ = 0;
     bool ended_ = false;
+    LoadLimits* limits_;
+    const char* table_ = "";
+    bool overBudget_ = false;
+    std::uint64_t budgetAtStop_ = 0;
 };
 
 }  // namespace tolvask

@@ -1,9 +1,28 @@
 #include "abc/trait_reader.h"
 
+#include <algorithm>
+
 #include "abc/abc_file.h"
 #include "abc/stream_readers.h"
 
 namespace tolvask {
+namespace {
+
+std::uint64_t traitSize(std::uint8_t kind) {
+    switch (kind & 0x0F) {
+    case TraitKind::Slot:
+    case TraitKind::Const:
+        return sizeof(TraitSlotInfo);
+    case TraitKind::Class:
+        return sizeof(TraitClassInfo);
+    case TraitKind::Function:
+        return sizeof(TraitFunctionInfo);
+    default:
+        return sizeof(TraitMethodInfo);
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
     std::uint32_t name;
@@ -52,6 +71,9 @@ std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
     default:
         return nullptr;
     }
+    if (!reader.charge(traitSize(kind) + kHeapBlockOverhead)) {
+        return nullptr;
+    }
     trait->name = name;
     trait->kind = kind;
     if (kind & TraitAttribute::Metadata) {
@@ -68,8 +90,19 @@ std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
 void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits) {
     std::uint32_t count;
     reader.readU30(count);
-    traits.reserve(reader.entriesThatFit(count, 2));
+    constexpr std::uint64_t entry = sizeof(TraitList::value_type);
     for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
+        if (traits.size() == traits.capacity()) {
+            // The list grows as traits arrive, each block charged before it is taken.
+            std::size_t capacity = std::max<std::size_t>(
+                {traits.size() * 2, static_cast<std::size_t>(reader.entriesThatFit(count - i, 2)), 1});
+            if (!reader.charge(capacity * entry + kHeapBlockOverhead)) {
+                break;
+            }
+            std::uint64_t old = traits.capacity() == 0 ? 0 : traits.capacity() * entry + kHeapBlockOverhead;
+            traits.reserve(capacity);
+            reader.release(old);
+        }
         std::unique_ptr<TraitsInfo> trait = readTrait(reader, owner);
         if (!trait) {
             break;

@@ -13,6 +13,10 @@ std::unique_ptr<SwfDocument> loadDocument(const std::string& path) {
     document->parse(options);
     std::string problem = loadProblem(document->report(), path);
     if (problem.empty()) {
+        // What was left out of a document that was read: the command still runs.
+        for (const std::string& note : document->report().notes) {
+            std::fprintf(stderr, "%s: note: %s\n", path.c_str(), note.c_str());
+        }
         return document;
     }
     std::fprintf(stderr, "%s\n", problem.c_str());

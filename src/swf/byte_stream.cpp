@@ -20,6 +20,7 @@ bool ByteStream::refill() {
     }
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
+    fromSource_ += end_;
     return true;
 }
 
@@ -45,6 +46,7 @@ bool ByteStream::readBlock(void* buffer, std::size_t count, std::size_t& receive
                     return false;
                 }
                 received += static_cast<std::size_t>(n);
+                fromSource_ += static_cast<std::uint64_t>(n);
                 continue;
             }
             if (!refill()) {

@@ -42,6 +42,8 @@ public:
     std::size_t skip(std::size_t count);
 
     bool ended() const { return ended_ && pos_ == end_; }
+    // The bytes handed out so far (read, skipped or consumed).
+    std::uint64_t delivered() const { return fromSource_ - (end_ - pos_); }
 
 private:
     bool refill();
@@ -52,6 +54,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
+    std::uint64_t fromSource_ = 0;
 };
 
 }  // namespace tolvask

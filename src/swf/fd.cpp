@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,16 +67,55 @@ long readSome(int fd, void* buffer, std::size_t count) {
     }
 }
 
+namespace {
+
+// Blocks SIGPIPE in this thread while it lives. A SIGPIPE that a write into a
+// closed pipe raised while blocked is taken back, so it never reaches the program.
+class PipeSignalBlocked {
+public:
+    PipeSignalBlocked() {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+        sigset_t pending;
+        sigemptyset(&pending);
+        // One already waiting is someone else's: leave it be.
+        ownsPending_ = sigpending(&pending) == 0 && !sigismember(&pending, SIGPIPE);
+    }
+    ~PipeSignalBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    PipeSignalBlocked(const PipeSignalBlocked&) = delete;
+    PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+
+    void takeBackRaised() {
+        if (ownsPending_) {
+            timespec now{};
+            while (sigtimedwait(&pipeSignal_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+private:
+    sigset_t pipeSignal_;
+    sigset_t previous_;
+    bool ownsPending_ = false;
+};
+
+}  // namespace
+
 bool writeAll(int fd, const void* buffer, std::size_t count) {
     if (fd < 0) {
         return false;
     }
+    PipeSignalBlocked blocked;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (count > 0) {
         ssize_t n = ::write(fd, bytes, count);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
+            }
+            if (errno == EPIPE) {
+                blocked.takeBackRaised();
             }
             return false;
         }

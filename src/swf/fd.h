@@ -41,7 +41,8 @@ Pipe makePipe();
 long readSome(int fd, void* buffer, std::size_t count);
 
 // Writes all bytes, retrying short writes and EINTR. False when the reader is gone
-// or the descriptor fails.
+// or the descriptor fails. A reader that is gone never raises SIGPIPE: the
+// library cannot count on its program ignoring that signal.
 bool writeAll(int fd, const void* buffer, std::size_t count);
 
 }  // namespace tolvask

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolvask {
 
@@ -19,6 +20,11 @@ struct LoadReport {
     std::string signature;  // the first three bytes found, as stored
     std::size_t headerBytes = 0;
     bool compressedBodyIncomplete = false;  // zlib data cut short or damaged
+    // One line for each thing left out and why ("the file is cut short: ...",
+    // "DoABC [name]: reading stopped at ..."). Names from the file are escaped
+    // with printableBytes. A nested document's notes are also in its parent's,
+    // after the nested document's name, so the outermost report holds them all.
+    std::vector<std::string> notes;
 };
 
 // One line telling why the file at `path` gave no document ("cannot open

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "swf/fd.h"
+#include "swf/load_limits.h"
 #include "swf/load_report.h"
 
 namespace tolvask {
@@ -43,8 +44,15 @@ public:
     std::vector<std::unique_ptr<SwfDocument>> nestedDocuments;
     LoadReport report;
 
+    // The limits of the file the user opened: made by `parse` for that file,
+    // handed down to the documents nested in it (before their `parse`).
+    std::shared_ptr<LoadLimits> limits;
+    unsigned depth = 0;  // 0 for the file the user opened
+
 private:
-    void walkTags(ByteStream& stream, const ParseOptions& options);
+    // Returns a note when the stream ends inside a tag or before the length
+    // the header declares; empty otherwise.
+    std::string walkTags(ByteStream& stream, const ParseOptions& options);
 
     UniqueFd source_;
 };

@@ -40,7 +40,8 @@ constexpr TagReaderRow kTagReaders[] = {
     {TagCode::DefineBinaryData, readDefineBinaryData},
 };
 
-void handleTag(const TagContext& tag) {
+// Returns false when the stream ended before the end of the tag.
+bool handleTag(const TagContext& tag) {
     std::uint64_t consumed = 0;
     for (const TagReaderRow& row : kTagReaders) {
         if (row.code == tag.header.code) {
@@ -49,8 +50,9 @@ void handleTag(const TagContext& tag) {
         }
     }
     if (consumed < tag.header.length) {
-        tag.stream.skip(tag.header.length - consumed);
+        consumed += tag.stream.skip(tag.header.length - consumed);
     }
+    return consumed >= tag.header.length;
 }
 
 std::uint32_t littleEndian(const std::uint8_t* bytes, int count) {
@@ -63,10 +65,11 @@ std::uint32_t littleEndian(const std::uint8_t* bytes, int count) {
 
 }  // namespace
 
-void SwfFile::walkTags(ByteStream& stream, const ParseOptions& options) {
+std::string SwfFile::walkTags(ByteStream& stream, const ParseOptions& options) {
     std::uint8_t bytes[8];
     std::size_t n;
     stream.readBlock(bytes, 8, n);  // signature, version, file length
+    const std::uint32_t declaredLength = n == 8 ? littleEndian(bytes + 4, 4) : 0;
     std::uint8_t rect = 0;
     stream.readBlock(&rect, 1, n);
     if (n == 1) {
@@ -92,11 +95,20 @@ void SwfFile::walkTags(ByteStream& stream, const ParseOptions& options) {
                 header.length = littleEndian(bytes, 4);
             }
         }
-        if (complete && n != 0) {
-            handleTag({*this, stream, options, tagIndex, header});
-            ++tagIndex;
+        if (!complete || n == 0) {
+            return "it ends inside the header of tag " + std::to_string(tagIndex);
         }
+        if (!handleTag({*this, stream, options, tagIndex, header})) {
+            return "it ends inside tag " + std::to_string(tagIndex) + " (code " + std::to_string(header.code) +
+                   ", " + std::to_string(header.length) + " bytes)";
+        }
+        ++tagIndex;
     }
+    if (stream.delivered() < declaredLength) {
+        return "it ends after " + std::to_string(stream.delivered()) + " of the " + std::to_string(declaredLength) +
+               " bytes its header declares";
+    }
+    return {};
 }
 
 }  // namespace tolvask

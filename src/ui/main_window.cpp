@@ -143,6 +143,12 @@ bool MainWindow::openFile(const QString& path) {
         prompts_->warning(this, kTitle, fromBytes(problem));
         return false;
     }
+    // The document was read, but not all of it: say what was left out and why.
+    const std::vector<std::string>& notes = document_->report().notes;
+    if (!notes.empty()) {
+        reportFailures(fromBytes(bytesPath) + QStringLiteral(": parts of the file were not read."),
+                       static_cast<int>(notes.size()), notes);
+    }
     return true;
 }
 

@@ -1,9 +1,40 @@
 #include "support/hostile_swf.h"
 
-#include "support/swf_writer.h"
+#include <lzma.h>
+#include <stdexcept>
 
 namespace tolvask::testing {
 namespace {
+
+constexpr std::uint16_t kDefineBinaryData = 87;
+constexpr std::uint16_t kSetBackgroundColor = 9;
+
+// xz at the fastest preset: a chain of thousands of documents stays quick to make.
+Bytes xzFast(const Bytes& data) {
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_easy_encoder(&strm, 0, LZMA_CHECK_CRC32) != LZMA_OK) {
+        throw std::runtime_error("xz encoder setup failed");
+    }
+    Bytes out(data.size() + data.size() / 2 + 4096);
+    strm.next_in = data.data();
+    strm.avail_in = data.size();
+    strm.next_out = out.data();
+    strm.avail_out = out.size();
+    lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
+    std::size_t written = out.size() - strm.avail_out;
+    lzma_end(&strm);
+    if (ret != LZMA_STREAM_END) {
+        throw std::runtime_error("xz compression failed");
+    }
+    out.resize(written);
+    return out;
+}
+
+Bytes smallSwf(std::string_view tagName) {
+    AbcWriter abc;
+    abc.addSimpleClass("inner", "Inner");
+    return swfFile({doAbcTag(tagName, abc.build()), endTag()});
+}
 
 // A class of the given instance name, with empty initialisers, listed by a
 // script of its own; `traits` are its instance traits.
@@ -31,6 +62,105 @@ std::uint32_t runtimeName(AbcWriter& abc, std::string_view name) {
 }
 
 }  // namespace
+
+Bytes hostileEntriesSwf(CheapTable table, std::uint32_t count) {
+    ByteWriter w;
+    w.u16(16).u16(46);
+    w.u30(0).u30(0).u30(0);  // ints, uints, doubles
+    auto poolTable = [&](CheapTable which, std::uint8_t entry) {
+        if (table != which) {
+            w.u30(0);
+            return;
+        }
+        w.u30(count + 1);
+        w.raw(Bytes(count, entry));
+    };
+    poolTable(CheapTable::Strings, 0x00);     // length 0
+    w.u30(0);                                 // namespaces
+    poolTable(CheapTable::NsSets, 0x00);      // a set of no namespaces
+    poolTable(CheapTable::Multinames, 0x11);  // RTQNameL: the kind byte alone
+    if (table == CheapTable::Methods) {
+        w.u30(count);
+        w.raw(Bytes(std::size_t{count} * 4, 0));  // no parameters, no name, no flags
+    } else {
+        w.u30(0);
+    }
+    w.u30(0).u30(0);  // metadata, classes
+    if (table == CheapTable::Traits) {
+        w.u30(1).u30(0).u30(count);
+        w.raw(Bytes(std::size_t{count} * 5, 0));  // slot traits with no name, type or value
+    } else {
+        w.u30(0);
+    }
+    if (table == CheapTable::Bodies) {
+        w.u30(count);
+        w.raw(Bytes(std::size_t{count} * 8, 0));  // bodies of no code
+    } else {
+        w.u30(0);
+    }
+    return swfFile({doAbcTag(kHostileTagName, w.bytes()), endTag()}, Compression::Zlib);
+}
+
+Bytes hugeDictionarySwf(std::uint32_t dictionarySize) {
+    // Bytes no compressor can shrink make a stream of some 300 KB, which is
+    // decoded only when the dictionary is granted.
+    Bytes padding(300 * 1024);
+    std::uint32_t state = 1;
+    for (std::uint8_t& byte : padding) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    AbcWriter abc;
+    abc.addSimpleClass("inner", "Inner");
+    Bytes document = swfFile({doAbcTag("lzma", abc.build()), tag(kSetBackgroundColor, padding, true), endTag()});
+    Bytes lzma = lzmaAloneCompress(document);
+    // The header: one byte of properties, then the dictionary size (little-endian).
+    for (int i = 0; i < 4; ++i) {
+        lzma[1 + i] = static_cast<std::uint8_t>(dictionarySize >> (8 * i));
+    }
+    return swfFile({defineBinaryDataTag(7, lzma), endTag()});
+}
+
+Bytes nestedChainSwf(unsigned depth) {
+    Bytes document = smallSwf("inner");
+    for (unsigned level = 1; level < depth; ++level) {
+        document = swfFile({defineBinaryDataTag(1, xzFast(document)), endTag()});
+    }
+    return document;
+}
+
+Bytes manyNestedSwf(unsigned count) {
+    Bytes data = xzFast(swfFile({endTag()}));
+    std::vector<Bytes> tags;
+    for (unsigned i = 0; i < count; ++i) {
+        tags.push_back(defineBinaryDataTag(static_cast<std::uint16_t>(i + 1), data));
+    }
+    tags.push_back(endTag());
+    return swfFile(tags);
+}
+
+Bytes nestedBombSwf(std::uint32_t decodedSize, const Bytes& padding) {
+    std::uint32_t payload = decodedSize > 64 ? decodedSize - 64 : 0;
+    Bytes inner = swfFile({tag(kDefineBinaryData, Bytes(payload, 0), true), endTag()});
+    std::vector<Bytes> tags = {defineBinaryDataTag(3, xzFast(inner))};
+    if (!padding.empty()) {
+        tags.push_back(tag(kSetBackgroundColor, padding, true));
+    }
+    tags.push_back(endTag());
+    return swfFile(tags);
+}
+
+Bytes nestedNotSwfSwf(std::uint32_t size) {
+    return swfFile({defineBinaryDataTag(4, xzFast(Bytes(size, 0))), endTag()});
+}
+
+Bytes cutShortSwf(std::size_t keep) {
+    AbcWriter abc;
+    abc.addSimpleClass("cut", "Whole");
+    Bytes file = swfFile({doAbcTag("cut", abc.build()), endTag()});
+    file.resize(std::min(keep, file.size()));
+    return file;
+}
 
 std::string deepPackageName(std::size_t segments) {
     std::string package;
@@ -70,6 +200,27 @@ Bytes forgedNamesSwf() {
         addClass(abc, runtimeName(abc, name));
     }
     return swfFile({doAbcTag(kForgedTagName, abc.build()), endTag()});
+}
+
+const std::vector<HostileCase>& hostileCases() {
+    static const std::vector<HostileCase> cases = {
+        {"empty-strings", [] { return hostileEntriesSwf(CheapTable::Strings, 40'000'000); }},
+        {"bare-multinames", [] { return hostileEntriesSwf(CheapTable::Multinames, 40'000'000); }},
+        {"empty-ns-sets", [] { return hostileEntriesSwf(CheapTable::NsSets, 40'000'000); }},
+        {"bare-methods", [] { return hostileEntriesSwf(CheapTable::Methods, 10'000'000); }},
+        {"bare-traits", [] { return hostileEntriesSwf(CheapTable::Traits, 8'000'000); }},
+        {"bare-bodies", [] { return hostileEntriesSwf(CheapTable::Bodies, 5'000'000); }},
+        {"lzma-huge-dictionary", [] { return hugeDictionarySwf(0xFFFFFFFF); }},
+        {"nested-chain-3000", [] { return nestedChainSwf(3000); }},
+        {"nested-2000-siblings", [] { return manyNestedSwf(2000); }},
+        {"nested-bomb", [] { return nestedBombSwf(std::uint32_t{256} << 20); }},
+        {"nested-not-swf", [] { return nestedNotSwfSwf(std::uint32_t{256} << 20); }},
+        {"cut-short", [] { return cutShortSwf(60); }},
+        {"deep-package", [] { return deepPackageSwf(); }},
+        {"nested-type-name", [] { return nestedTypeNameSwf(); }},
+        {"forged-names", [] { return forgedNamesSwf(); }},
+    };
+    return cases;
 }
 
 }  // namespace tolvask::testing

@@ -178,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Pieces, swf_CopierPipeSource,
                                                               kChunkSize - 1, kChunkSize + 1)),
                          piecesCaseName);
 
-// Whatever the copier makes of its source, it reads it to the end: the writer
-// of a pipe source (the feed of a nested document) must never find it closed.
+// Whatever the copier makes of a SWF source, it reads it to the end: the
+// writer of a pipe source (the feed of a nested document) finds it closed
+// only when there was no SWF file to read.
 struct DrainRow {
     std::string label;
     Bytes source;
@@ -197,7 +198,6 @@ std::vector<DrainRow> drainRows() {
     Bytes damaged = cws;
     damaged[8] = 0x00;
     return {
-        {"NotSwf", concat({withSignature(fws, "ZWS"), tail}), {}},
         {"DamagedZlib", concat({damaged, tail}), firstBytes(cws, 8)},
         {"AfterZlibEnd", concat({cws, tail}), inflatedForm(cws, fileBody(fws))},
     };
@@ -215,6 +215,20 @@ TEST_P(swf_CopierDrain, ReadsTheSourceToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, swf_CopierDrain, ::testing::ValuesIn(drainRows()),
                          [](const auto& info) { return info.param.label; });
+
+// A source that is no SWF file is read no further than its header: an endless
+// one (/dev/zero, a writer that never stops) gets its answer at once.
+TEST(swf_Copier, StopsAtAHeaderThatIsNoSwf) {
+    Pipe source = makePipe();
+    ASSERT_TRUE(source.read.valid());
+    // The write end stays open: a copier that read on would wait for ever.
+    ASSERT_TRUE(writeAll(source.write.get(), "ZWS\x0A\0\0\0\0more", 12));
+    CopyResult result = copyFrom(std::move(source.read));
+    EXPECT_EQ(result.report.outcome, Outcome::NotSwf);
+    EXPECT_TRUE(result.output.empty());
+    // Its reader is gone: the writer learns it from the write, not from SIGPIPE.
+    EXPECT_FALSE(writeAll(source.write.get(), "tail", 4));
+}
 
 }  // namespace
 }  // namespace tolvask

@@ -73,7 +73,20 @@ TEST_P(ui_CorpusFile, TreeIsWhatListPrints) {
         return;
     }
     ASSERT_EQ(listed.status, 0) << listed.errorText;
-    EXPECT_TRUE(prompts.messages.empty());
+    // A file read in part: the window warns once, with the notes the command prints.
+    const std::string notePrefix = path + ": note: ";
+    if (listed.errorText.find(notePrefix) == std::string::npos) {
+        EXPECT_TRUE(prompts.messages.empty());
+    } else {
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].kind, "warning");
+        for (std::size_t at = listed.errorText.find(notePrefix); at != std::string::npos;
+             at = listed.errorText.find(notePrefix, at + 1)) {
+            std::size_t start = at + notePrefix.size();
+            std::string note = listed.errorText.substr(start, listed.errorText.find('\n', start) - start);
+            EXPECT_TRUE(prompts.messages[0].text.contains(fromBytes(note))) << note;
+        }
+    }
     ASSERT_EQ(window->classTree()->topLevelItemCount(), 1);
     EXPECT_EQ(treeText(window->documentItem()), listed.output);
     EXPECT_EQ(treeOutline(window->documentItem()), jsonOutline(cli("list --json " + shellQuote(path)).output));

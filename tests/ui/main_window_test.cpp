@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include "support/hostile_swf.h"
 #include "support/swf_writer.h"
 #include "ui/class_tree_widget.h"
 #include "ui/source_editor.h"
@@ -195,6 +196,43 @@ TEST_F(ui_MainWindow, SelectClassOpensTheWayToTheClass) {
     }
     EXPECT_FALSE(window->selectClass("inner.Missing"));
     EXPECT_EQ(window->classTree()->currentItem(), inner->child(0));
+}
+
+// A file read in part opens, and one warning tells what was left out: the
+// first notes, and how many more.
+TEST_F(ui_MainWindow, NotesOfAFileReadInPartAreShownInOneWarning) {
+    struct Row {
+        const char* name;
+        Bytes file;
+        std::vector<std::string> lines;  // after the first line
+    };
+    std::vector<std::string> countNotes;
+    for (int id = 1025; id <= 1029; ++id) {
+        countNotes.push_back("DefineBinaryData [" + std::to_string(id) +
+                             "]: not read: more than 1024 nested documents in one file");
+    }
+    countNotes.push_back("(and 2 more)");
+    const Row rows[] = {
+        {"cut.swf", cutShortSwf(60), {"the file is cut short: it ends inside tag 0 (code 82, 98 bytes)"}},
+        {"siblings.swf", manyNestedSwf(1031), countNotes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.messages.clear();
+        std::string path = folder(row.name);
+        dir.write(row.name, row.file);
+        EXPECT_TRUE(window->openFile(fromBytes(path)));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const PromptLog::Message& message = prompts.messages[0];
+        EXPECT_EQ(message.kind, "warning");
+        EXPECT_EQ(message.caption, "Tolvask");
+        QStringList expected = {fromBytes(path + ": parts of the file were not read.")};
+        for (const std::string& line : row.lines) {
+            expected.push_back(fromBytes(line));
+        }
+        EXPECT_EQ(message.text, expected.join(QStringLiteral("\n")));
+        EXPECT_TRUE(window->saveAllAction()->isEnabled());
+    }
 }
 
 TEST_F(ui_MainWindow, FilesThatGiveNoDocumentAreReported) {
