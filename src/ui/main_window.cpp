@@ -12,6 +12,7 @@
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export/printable_text.h"
 #include "export/save_class.h"
 #include "export/show_class.h"
 #include "swf/swf_document.h"
@@ -204,7 +205,8 @@ void MainWindow::saveCurrentCommand() {
     SaveResult result = saveClass(*printer_, QFile::encodeName(folder).toStdString(), *node->classTrait);
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
-        reportFailures(QStringLiteral("The class could not be written."), 1, {result.path + ": " + result.error});
+        reportFailures(QStringLiteral("The class could not be written."), 1,
+                       {printableText(result.path + ": " + result.error)});
     }
 }
 
@@ -235,7 +237,7 @@ void MainWindow::runBatchSaveCommand(bool tickedOnly) {
     if (!result.failures.empty()) {
         std::vector<std::string> lines;
         for (const SaveResult& failure : result.failures) {
-            lines.push_back(failure.path + ": " + failure.error);
+            lines.push_back(printableText(failure.path + ": " + failure.error));
         }
         reportFailures(QStringLiteral("%1 of %2 classes could not be written.")
                            .arg(result.failures.size())

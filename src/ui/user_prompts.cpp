@@ -17,10 +17,19 @@ public:
                                                  QFileDialog::ShowDirsOnly);
     }
     void information(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox::information(parent, caption, text);
+        show(parent, QMessageBox::Information, caption, text);
     }
     void warning(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox::warning(parent, caption, text);
+        show(parent, QMessageBox::Warning, caption, text);
+    }
+
+private:
+    // Plain text always: messages carry names from the file, and a name that
+    // looks like markup must show as what it is.
+    static void show(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 };
 
