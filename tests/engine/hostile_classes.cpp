@@ -91,7 +91,7 @@ HostileClass nestedExceptions() {
 // last one would be printed ten to the twentieth times.
 HostileClass closureFanOut() {
     HostileClass hostile{"closure_fan_out", "closures ten wide and twenty deep", {},
-                         "// TODO: decoding stopped: the class took too much work"};
+                         "// TODO: decoding stopped: the text of this body grew too large"};
     constexpr int kLevels = 20;
     std::vector<std::uint32_t> methods;
     for (int i = 0; i < kLevels; ++i) {
