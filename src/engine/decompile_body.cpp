@@ -109,7 +109,8 @@ void runInstructions(BodyState& state) {
         }
         ++state.instructionCount;
         offset = state.next;
-        state.spend(1);
+        // A lookupswitch reads all its cases each time it is decoded.
+        state.spend(1 + instruction.caseOffsets.size());
         if (state.context.work.exhausted()) {
             stopDecoding(state, kClassWorkLine);
             return;

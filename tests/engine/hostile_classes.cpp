@@ -173,6 +173,18 @@ HostileClass repeatedClosure() {
     return hostile;
 }
 
+// A lookupswitch of thirty thousand cases that sends decoding back to
+// itself: each round reads every case again.
+HostileClass wideSwitch() {
+    HostileClass hostile{"wide_switch", "a lookupswitch of 30,000 cases in an endless loop", {},
+                         "// TODO: decoding stopped: this body does not come to an end"};
+    FlowCode f;
+    f.at("top").put(Code().pushbyte(0)).lookupswitch("top", std::vector<std::string>(30000, "top"));
+    f.put(Code().returnvoid());
+    addHostileClass(hostile.abc, {addBody(hostile.abc, f.code())});
+    return hostile;
+}
+
 }  // namespace
 
 std::vector<HostileClass> hostileClasses() {
@@ -183,6 +195,7 @@ std::vector<HostileClass> hostileClasses() {
     all.push_back(closureChain());
     all.push_back(debugRun());
     all.push_back(repeatedClosure());
+    all.push_back(wideSwitch());
     return all;
 }
 

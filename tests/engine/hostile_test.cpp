@@ -174,6 +174,21 @@ TEST_F(engine_HostileBodies, LookingAcrossDebugInstructionsCountsAsWork) {
     EXPECT_LE(h.context().work.spent(), bodyWork(f.size()) + 2 * f.size());
 }
 
+// Each round of this loop decodes a lookupswitch of three thousand cases:
+// reading the cases is work, so the body goes round about as often as its
+// size in bytes allows work per byte, not once per three bytes of the switch.
+TEST_F(engine_HostileBodies, ReadingTheCasesOfALookupswitchCountsAsWork) {
+    constexpr std::size_t kCases = 3000;
+    FlowCode f;
+    f.at("top").put(traceByte(1)).put(Code().pushbyte(0));
+    f.lookupswitch("top", std::vector<std::string>(kCases, "top"));
+    f.put(Code().returnvoid());
+    Lines lines = run(f);
+    EXPECT_EQ(countContaining(lines, kNoEnd), 1u);
+    EXPECT_LE(countContaining(lines, "trace(1);"), bodyWork(f.size()) / kCases + 1);
+    EXPECT_GE(countContaining(lines, "trace(1);"), 2u);
+}
+
 // A short body that prints the longest text again and again stops at a text
 // bound that follows its size, far below the bound of the largest bodies.
 TEST_F(engine_HostileBodies, TheTextOfAShortBodyIsBoundedByItsSize) {
