@@ -28,12 +28,12 @@ inline constexpr std::uint64_t kClassWorkCap = std::uint64_t{1} << 27;
 // The text one body may make: its items, their texts and its printed lines.
 // The floor holds a few literals of the longest length a text may have.
 inline constexpr std::size_t kBodyTextFloor = std::size_t{4} << 20;
-inline constexpr std::size_t kBodyTextPerCodeByte = std::size_t{16} << 10;
+inline constexpr std::size_t kBodyTextPerCodeByte = std::size_t{4} << 10;
 inline constexpr std::size_t kMaxBodyTextBytes = std::size_t{64} << 20;
 
 // The text of one printed class, fields and every body included.
 inline constexpr std::size_t kClassTextFloor = std::size_t{8} << 20;
-inline constexpr std::size_t kClassTextPerCodeByte = std::size_t{32} << 10;
+inline constexpr std::size_t kClassTextPerCodeByte = std::size_t{8} << 10;
 inline constexpr std::size_t kMaxClassTextBytes = std::size_t{256} << 20;
 
 // The work allowed for a body of `codeBytes` bytes.

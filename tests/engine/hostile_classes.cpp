@@ -67,19 +67,19 @@ HostileClass repeatedThrows() {
 
 // Try ranges that all start at the top of a loop a lookupswitch sends
 // decoding round, each handler throwing the longest text again.
-HostileClass nestedExceptions() {
-    HostileClass hostile{"nested_exceptions", "nested try ranges in an endless loop of throws", {},
+HostileClass nestedExceptions(int kTries, const char* name) {
+    HostileClass hostile{name, "nested try ranges in an endless loop of throws", {},
                          "// TODO: decoding stopped"};
     FlowCode f;
     f.put(longestText(hostile.abc));
     f.at("top");
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < kTries; ++i) {
         f.at("try" + std::to_string(i)).put(Code().dup().throw_());
     }
     f.at("end").put(Code().pushbyte(0)).lookupswitch("top", {"try0", "try1"});
     f.at("handler").put(Code().dup().throw_()).jump("top");
     std::vector<ExceptionSpec> ranges;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < kTries; ++i) {
         ranges.push_back({f.offsetOf("try" + std::to_string(i)), f.offsetOf("end"), f.offsetOf("handler"), 0, 0});
     }
     std::uint32_t method = addBody(hostile.abc, f.code(), ranges);
@@ -190,7 +190,9 @@ HostileClass wideSwitch() {
 std::vector<HostileClass> hostileClasses() {
     std::vector<HostileClass> all;
     all.push_back(repeatedThrows());
-    all.push_back(nestedExceptions());
+    all.push_back(nestedExceptions(24, "nested_exceptions"));
+    // About 2 KB of code: the text bounds grow with it.
+    all.push_back(nestedExceptions(400, "nested_exceptions_2k"));
     all.push_back(closureFanOut());
     all.push_back(closureChain());
     all.push_back(debugRun());
