@@ -22,7 +22,9 @@ inline constexpr std::uint64_t kWorkPerCodeByte = 16;
 inline constexpr std::uint64_t kWorkPerBody = 64;
 // Small classes of small methods always get this much.
 inline constexpr std::uint64_t kClassWorkFloor = std::uint64_t{1} << 20;
-// Seconds of work, whatever the class holds.
+// A few seconds of work, whatever the class holds. Every printed line is a
+// unit, so this bounds the lines of a class, and the memory their records
+// take, as well.
 inline constexpr std::uint64_t kClassWorkCap = std::uint64_t{1} << 27;
 
 // The text one body may make: its items, their texts and its printed lines.

@@ -53,7 +53,9 @@ std::uint32_t addBody(AbcWriter& abc, const Code& code, std::vector<ExceptionSpe
 // One short body that throws the longest text sixty times, named by many
 // traits: each trait prints it again.
 HostileClass repeatedThrows() {
-    HostileClass hostile{"repeated_throws", "one body of long throws under 64 traits", {},
+    HostileClass hostile{"repeated_throws",
+                         "one body of long throws under 64 traits",
+                         {},
                          "// members left out: the class text is too long"};
     Code code = longestText(hostile.abc);
     for (int i = 0; i < 60; ++i) {
@@ -68,8 +70,7 @@ HostileClass repeatedThrows() {
 // Try ranges that all start at the top of a loop a lookupswitch sends
 // decoding round, each handler throwing the longest text again.
 HostileClass nestedExceptions(int kTries, const char* name) {
-    HostileClass hostile{name, "nested try ranges in an endless loop of throws", {},
-                         "// TODO: decoding stopped"};
+    HostileClass hostile{name, "nested try ranges in an endless loop of throws", {}, "// TODO: decoding stopped"};
     FlowCode f;
     f.put(longestText(hostile.abc));
     f.at("top");
@@ -90,7 +91,9 @@ HostileClass nestedExceptions(int kTries, const char* name) {
 // f0 makes ten closures of f1, f1 ten of f2, and so on: printed inline, the
 // last one would be printed ten to the twentieth times.
 HostileClass closureFanOut() {
-    HostileClass hostile{"closure_fan_out", "closures ten wide and twenty deep", {},
+    HostileClass hostile{"closure_fan_out",
+                         "closures ten wide and twenty deep",
+                         {},
                          "// TODO: decoding stopped: the text of this body grew too large"};
     constexpr int kLevels = 20;
     std::vector<std::uint32_t> methods;
@@ -111,7 +114,9 @@ HostileClass closureFanOut() {
 
 // A chain of closures thousands deep: each makes the next.
 HostileClass closureChain() {
-    HostileClass hostile{"closure_chain", "closures nested five thousand deep", {},
+    HostileClass hostile{"closure_chain",
+                         "closures nested five thousand deep",
+                         {},
                          "// TODO: decoding stopped: closures nested too deep"};
     constexpr int kLevels = 5000;
     std::vector<std::uint32_t> methods;
@@ -134,7 +139,9 @@ HostileClass closureChain() {
 // of debug instructions, in a loop: every jump of every round reads the
 // whole run again.
 HostileClass debugRun() {
-    HostileClass hostile{"debug_run", "jumps in a try range that look across a long run of debug lines", {},
+    HostileClass hostile{"debug_run",
+                         "jumps in a try range that look across a long run of debug lines",
+                         {},
                          "// TODO: decoding stopped: this body does not come to an end"};
     FlowCode f;
     f.at("top");
@@ -156,7 +163,9 @@ HostileClass debugRun() {
 // One long body that prints nothing, made as a closure thousands of times:
 // each copy is printed, and each is within its own bound.
 HostileClass repeatedClosure() {
-    HostileClass hostile{"repeated_closure", "a long closure made five thousand times", {},
+    HostileClass hostile{"repeated_closure",
+                         "a long closure made five thousand times",
+                         {},
                          "// TODO: decoding stopped: the class took too much work"};
     Code quiet;
     for (int i = 0; i < 60000; ++i) {
@@ -176,12 +185,30 @@ HostileClass repeatedClosure() {
 // A lookupswitch of thirty thousand cases that sends decoding back to
 // itself: each round reads every case again.
 HostileClass wideSwitch() {
-    HostileClass hostile{"wide_switch", "a lookupswitch of 30,000 cases in an endless loop", {},
+    HostileClass hostile{"wide_switch",
+                         "a lookupswitch of 30,000 cases in an endless loop",
+                         {},
                          "// TODO: decoding stopped: this body does not come to an end"};
     FlowCode f;
     f.at("top").put(Code().pushbyte(0)).lookupswitch("top", std::vector<std::string>(30000, "top"));
     f.put(Code().returnvoid());
     addHostileClass(hostile.abc, {addBody(hostile.abc, f.code())});
+    return hostile;
+}
+
+// A loop of short statements under many traits: what a line costs is mostly
+// its record, not its text, and each line is work for the class.
+HostileClass shortLines() {
+    HostileClass hostile{"short_lines", "a loop of short statements under 2,000 traits", {},
+                         "// TODO: decoding stopped: the class took too much work"};
+    FlowCode f;
+    f.at("top");
+    for (int i = 0; i < 4000; ++i) {
+        f.put(Code().returnvoid());
+    }
+    f.put(Code().pushbyte(0)).lookupswitch("top", {"top"});
+    std::uint32_t method = addBody(hostile.abc, f.code());
+    addHostileClass(hostile.abc, std::vector<std::uint32_t>(2000, method));
     return hostile;
 }
 
@@ -198,6 +225,7 @@ std::vector<HostileClass> hostileClasses() {
     all.push_back(debugRun());
     all.push_back(repeatedClosure());
     all.push_back(wideSwitch());
+    all.push_back(shortLines());
     return all;
 }
 

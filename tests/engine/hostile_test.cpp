@@ -25,8 +25,8 @@ const std::string kClassWork = "// TODO: decoding stopped: the class took too mu
 const std::string kNoEnd = "// TODO: decoding stopped: this body does not come to an end";
 
 std::size_t countContaining(const Lines& lines, const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 std::size_t textBytes(const LineList& lines) {
