@@ -199,7 +199,9 @@ HostileClass wideSwitch() {
 // A loop of short statements under many traits: what a line costs is mostly
 // its record, not its text, and each line is work for the class.
 HostileClass shortLines() {
-    HostileClass hostile{"short_lines", "a loop of short statements under 2,000 traits", {},
+    HostileClass hostile{"short_lines",
+                         "a loop of short statements under 2,000 traits",
+                         {},
                          "// TODO: decoding stopped: the class took too much work"};
     FlowCode f;
     f.at("top");

@@ -64,7 +64,9 @@ TEST(engine_Hostile, EveryHostileClassStopsWithItsMarkerAndStaysWithinItsTextBou
         // The class stops between members once past its bound; the last
         // member may add one body's text.
         EXPECT_LE(textBytes(printed), classTextBound(code) + bodyTextBound(code));
-        EXPECT_LE(printer.context().work.spent(), printer.context().work.allowance() + kWorkPerBody);
+        // Once the allowance is spent, each later member prints its marker only.
+        const std::size_t members = abc.instances.at(trait->classi).trait.size();
+        EXPECT_LE(printer.context().work.spent(), printer.context().work.allowance() + kWorkPerBody + 2 * members);
     }
 }
 
