@@ -1,5 +1,7 @@
 #include "emitter/class_printer.h"
 
+#include <unordered_set>
+
 #include "abc/abc_file.h"
 #include "emitter/access_words.h"
 #include "emitter/field_printer.h"
@@ -41,6 +43,28 @@ std::string classHeader(PrintContext& context, const InstanceInfo& instance, con
     return header;
 }
 
+// What the class's text and work are measured against: the code of its
+// distinct bodies, each counted once however many traits name it, and one
+// byte per trait for the fields, whose defaults are not code.
+std::size_t classSize(const AbcFile& abc, const InstanceInfo& instance, const ClassInfo& classInfo) {
+    std::unordered_set<std::uint32_t> methods{instance.iinit, classInfo.cinit};
+    std::size_t size = instance.trait.size() + classInfo.traits.size();
+    for (const TraitList* traits : {&instance.trait, &classInfo.traits}) {
+        for (const auto& trait : *traits) {
+            std::uint8_t kind = trait->baseKind();
+            if (kind == TraitKind::Method || kind == TraitKind::Getter || kind == TraitKind::Setter) {
+                methods.insert(static_cast<const TraitMethodInfo&>(*trait).method);
+            }
+        }
+    }
+    for (std::uint32_t method : methods) {
+        if (const MethodBodyInfo* body = abc.findMethodBody(method)) {
+            size += body->code.size();
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
@@ -63,6 +87,8 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
         return;
     }
 
+    context.classTextBound = classTextBound(classSize(*context.currentAbc, *instance, *classInfo));
+    context.work.startClass();
     lines.appendLine(indent, "package " + name.namespaceText);
     lines.appendBrace(indent, true);
     lines.appendLine(indent + 1, classHeader(context, *instance, name));

@@ -8,11 +8,10 @@
 
 #include <cstddef>
 
+#include "structure/class_work.h"
 #include "structure/output_lines.h"
 
 namespace tolvask {
-
-inline constexpr std::size_t kMaxClassTextBytes = std::size_t{256} << 20;
 
 // The comment line put where the members stop.
 inline constexpr const char* kMembersLeftOutNote = "// members left out: the class text is too long";

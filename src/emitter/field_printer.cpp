@@ -63,7 +63,7 @@ std::string constantText(const AbcFile& abc, std::uint8_t kind, std::uint32_t in
 }
 
 bool printFields(PrintContext& context, int indent, const TraitList& traits, bool isStatic) {
-    ClassTextBudget budget(*context.currentLines);
+    ClassTextBudget budget(*context.currentLines, context.classTextBound);
     bool printed = false;
     for (const auto& trait : traits) {
         std::uint8_t kind = trait->baseKind();

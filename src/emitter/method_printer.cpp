@@ -78,7 +78,7 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
     std::string initializerName = multinameText(*context.currentAbc, className).nameText;
     std::size_t first = isInterface ? 1 : initializerOnly ? 0 : isStatic ? 1 : 0;
     std::size_t last = initializerOnly && isStatic ? 0 : traits.size();
-    ClassTextBudget budget(*context.currentLines);
+    ClassTextBudget budget(*context.currentLines, context.classTextBound);
     bool printed = false;
     for (std::size_t position = first; position <= last; ++position) {
         std::uint32_t method = initializer;

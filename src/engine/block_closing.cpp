@@ -28,7 +28,7 @@ void finishConditional(BodyState& state) {
 
 // A try range whose end is not a jump over its handlers (the range ends
 // with a return, say) closes where the range ends or its handler starts.
-bool tryRangeEnded(const BodyState& state, const ControlBlock& block, std::uint32_t offset) {
+bool tryRangeEnded(BodyState& state, const ControlBlock& block, std::uint32_t offset) {
     const ExceptionInfo* range = exceptionOf(state, block);
     if (!range) {
         return false;

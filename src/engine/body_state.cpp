@@ -64,8 +64,16 @@ bool BodyState::catchBlockOpen() const {
 void BodyState::emitAt(int indent, std::string text) {
     // Its parts are bounded already; what is printed, indentation included,
     // still counts for the body.
-    context.itemPool.countPrinted(writtenSize(indent, text.size()));
+    // A line costs its record too: a body of short lines would otherwise make
+    // twenty times the memory it counts.
+    context.itemPool.countPrinted(writtenSize(indent, text.size()) + sizeof(OutputLine));
+    spend(1);
     context.currentLines->appendLine(indent, std::move(text));
+}
+
+void BodyState::spend(std::uint64_t units) {
+    work += units;
+    context.work.spend(units);
 }
 
 int BodyState::codeByte(std::int64_t offset) const {

@@ -40,7 +40,8 @@ ExprItem* pushWithEffect(BodyState& state, std::uint32_t type, std::string text)
     return item;
 }
 
-// Nested functions that lead back to themselves are printed once.
+// Each closure printed inside another takes a few frames of the stack; no
+// compiler nests functions this deep.
 constexpr std::size_t kMaxNestedFunctionDepth = 32;
 
 // A return ends a switch case as a break does.
@@ -172,8 +173,12 @@ void newFunction(BodyState& state, const Instruction& instruction) {
     for (std::uint32_t outer : context.activeMethods) {
         active = active || outer == method;
     }
-    if (active || context.activeMethods.size() >= kMaxNestedFunctionDepth) {
+    if (active) {
         state.emit("// TODO: function " + name + " is not printed again inside itself");
+        return;
+    }
+    if (context.activeMethods.size() >= kMaxNestedFunctionDepth) {
+        state.emit("// TODO: decoding stopped: closures nested too deep");
         return;
     }
     if (context.printNestedFunction) {

@@ -42,7 +42,8 @@ void openTryAt(BodyState& state, std::uint32_t offset);
 void openHandlerAt(BodyState& state, std::uint32_t offset);
 // The offset of the first instruction at or after `offset` that is not a
 // debug instruction; -1 when the code ends or cannot be read first.
-std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset);
+// The instructions skipped count as work of the body.
+std::int64_t skipDebugInstructions(BodyState& state, std::int64_t offset);
 
 // The exception entry a Try or Catch block stands for, or null.
 const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& block);

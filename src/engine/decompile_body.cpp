@@ -1,5 +1,6 @@
 #include "engine/decompile_body.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "abc/abc_file.h"
@@ -13,13 +14,11 @@
 namespace tolvask {
 namespace {
 
-// Decoding may go backwards (loops); whatever the code does, a body ends
-// after this many instructions per byte of code.
-constexpr std::uint64_t kInstructionsPerCodeByte = 16;
-
 // Deeper blocks are no source anyone reads: a hostile body that opens one
 // block per branch would otherwise print lines of tens of thousands of TABs.
 constexpr std::size_t kMaxBlockDepth = 256;
+
+constexpr const char* kClassWorkLine = "// TODO: decoding stopped: the class took too much work";
 
 bool isBranch(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
 
@@ -65,9 +64,16 @@ std::string unrecognisedLine(std::uint8_t opcode) {
 
 void runInstructions(BodyState& state) {
     std::span<const std::uint8_t> code = state.body.code;
-    const std::uint64_t budget = kInstructionsPerCodeByte * code.size() + 64;
-    std::uint64_t decoded = 0;
+    // Decoding may go backwards (loops), and try ranges, handlers and blocks
+    // make it print lines and look ahead: whatever the code does, a body ends
+    // after a fixed amount of work per byte.
+    const std::uint64_t budget = bodyWork(code.size());
+    const std::size_t textBound = state.context.bodyTextBound;
     std::uint32_t offset = 0;
+    if (state.context.work.exhausted()) {
+        stopDecoding(state, kClassWorkLine);
+        return;
+    }
     Instruction instruction;
     while (offset < code.size()) {
         offset = closeEndedBlocks(state, offset);
@@ -92,7 +98,7 @@ void runInstructions(BodyState& state) {
             stopDecoding(state, "// TODO: decoding stopped: blocks nested too deep");
             return;
         }
-        if (state.context.itemPool.bytesMade() > kMaxBodyTextBytes) {
+        if (state.context.itemPool.bytesMade() > textBound) {
             stopDecoding(state, "// TODO: decoding stopped: the text of this body grew too large");
             return;
         }
@@ -103,7 +109,13 @@ void runInstructions(BodyState& state) {
         }
         ++state.instructionCount;
         offset = state.next;
-        if (++decoded > budget) {
+        // A lookupswitch reads all its cases each time it is decoded.
+        state.spend(1 + instruction.caseOffsets.size());
+        if (state.context.work.exhausted()) {
+            stopDecoding(state, kClassWorkLine);
+            return;
+        }
+        if (state.work > budget) {
             stopDecoding(state, "// TODO: decoding stopped: this body does not come to an end");
             return;
         }
@@ -132,9 +144,16 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
         context.scopeList.clear();
     }
     setUpRegisters(state);
+    context.work.grant(methodIndex, body->code.size());
+    // A closure shares the item pool with the body around it, and may fill
+    // it as far as that body may.
+    const std::size_t enclosingTextBound = context.bodyTextBound;
+    context.bodyTextBound = nested ? std::max(enclosingTextBound, bodyTextBound(body->code.size()))
+                                   : bodyTextBound(body->code.size());
     context.activeMethods.push_back(methodIndex);
     runInstructions(state);
     context.activeMethods.pop_back();
+    context.bodyTextBound = enclosingTextBound;
     if (!nested) {
         context.scopeList.clear();
         context.itemPool.release();

@@ -47,7 +47,7 @@ bool startsWithNewCatch(const BodyState& state, std::uint32_t target) {
 
 }  // namespace
 
-std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset) {
+std::int64_t skipDebugInstructions(BodyState& state, std::int64_t offset) {
     std::span<const std::uint8_t> code = state.body.code;
     Instruction instruction;
     while (offset >= 0 && offset < static_cast<std::int64_t>(code.size())) {
@@ -60,6 +60,7 @@ std::int64_t skipDebugInstructions(const BodyState& state, std::int64_t offset) 
             return -1;
         }
         offset += instruction.length;
+        state.spend(1);
     }
     return -1;
 }

@@ -46,7 +46,4 @@ private:
     std::size_t printedBytes_ = 0;
 };
 
-// The most bytes one top-level body may make before decoding stops.
-inline constexpr std::size_t kMaxBodyTextBytes = std::size_t{64} << 20;
-
 }  // namespace tolvask

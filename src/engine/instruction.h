@@ -57,6 +57,8 @@ public:
     std::uint8_t previousOpcode = 0;
     bool keepPreviousOpcode = false;
     std::uint32_t instructionCount = 0;
+    // Instructions decoded, lines printed and instructions looked at ahead.
+    std::uint64_t work = 0;
     std::uint32_t junkCount = 0;
     ExprItem* pendingSwitchSubject = nullptr;
     bool catchLocalStored = false;
@@ -110,6 +112,8 @@ public:
     // Appends a statement at the statement indent.
     void emit(std::string text) { emitAt(statementIndent(), std::move(text)); }
     void emitAt(int indent, std::string text);
+    // Counts work for the body and for its class.
+    void spend(std::uint64_t units);
     // The code byte at `offset`, or -1 past the end.
     int codeByte(std::int64_t offset) const;
 };

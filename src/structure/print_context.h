@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/expr_item.h"
+#include "structure/class_work.h"
 #include "structure/output_lines.h"
 
 namespace tolvask {
@@ -46,6 +47,13 @@ struct PrintContext {
     std::unordered_set<const TraitSlotInfo*> declaredSlots;
     // Methods whose bodies are being decompiled, outermost first (closures nest).
     std::vector<std::uint32_t> activeMethods;
+    // The work of the class being printed, closures included.
+    ClassWork work;
+    // The text the body being decompiled may make; a closure printed inside
+    // it may make as much, since the bodies share one item pool.
+    std::size_t bodyTextBound = kMaxBodyTextBytes;
+    // The text of the class being printed stops growing past this.
+    std::size_t classTextBound = kMaxClassTextBytes;
 
     // Told the name of every method whose header is printed (batch-save progress).
     std::function<void(const std::string& methodName)> methodProgress;
