@@ -19,7 +19,7 @@ bool AbcReader::charge(std::uint64_t bytes) {
         return false;
     }
     std::uint64_t before = limits_->charged.fetch_add(bytes, std::memory_order_relaxed);
-    std::uint64_t budget = limits_->memoryLimit(consumed_);
+    std::uint64_t budget = limits_->memoryLimit(consumed_, consumed_ + remaining_);
     if (before + bytes <= budget) {
         return true;
     }

@@ -25,6 +25,8 @@ struct LoadLimits {
     static constexpr std::uint64_t kMemoryFloor = 32 * kMiB;
     static constexpr std::uint64_t kMemoryPerAbcByte = 8;
     static constexpr std::uint64_t kAbcBytesPerFileByte = 4;  // zlib shrinks ABC 3 to 4 times
+    // No real block compresses this well; a decompression bomb does, 1000 times.
+    static constexpr std::uint64_t kDeclaredBytesPerFileByte = 32;
 
     static constexpr unsigned kMaxDepth = 16;      // levels of documents inside documents
     static constexpr unsigned kMaxNested = 1024;   // nested documents in one file
@@ -43,10 +45,19 @@ struct LoadLimits {
     // The file's size when it is a regular file; otherwise the bytes that arrived so far.
     std::atomic<std::uint64_t> fileBytes{0};
 
-    std::uint64_t memoryLimit(std::uint64_t pendingAbcBytes) const {
-        std::uint64_t read = abcBytes.load(std::memory_order_relaxed) + pendingAbcBytes;
-        std::uint64_t fileCredit = kAbcBytesPerFileByte * fileBytes.load(std::memory_order_relaxed);
-        return memoryFloor + kMemoryPerAbcByte * std::max(read, fileCredit);
+    // `pendingAbcBytes` were read of the block being read, which declares
+    // `declaredAbcBytes` in all. The declared length is believed as far as
+    // the file could hold it compressed kDeclaredBytesPerFileByte times: a
+    // block that compresses well may put tables that cost much more than
+    // their bytes (method signatures) ahead of its code, while a small file
+    // that claims megabytes of cheap entries gets no credit from its claim.
+    std::uint64_t memoryLimit(std::uint64_t pendingAbcBytes, std::uint64_t declaredAbcBytes = 0) const {
+        std::uint64_t finished = abcBytes.load(std::memory_order_relaxed);
+        std::uint64_t file = fileBytes.load(std::memory_order_relaxed);
+        std::uint64_t read = finished + pendingAbcBytes;
+        std::uint64_t fileCredit = kAbcBytesPerFileByte * file;
+        std::uint64_t declaredCredit = std::min(finished + declaredAbcBytes, kDeclaredBytesPerFileByte * file);
+        return memoryFloor + kMemoryPerAbcByte * std::max({read, fileCredit, declaredCredit});
     }
     std::uint64_t nestedByteLimit() const {
         std::uint64_t proportional = kNestedBytesPerFileByte * fileBytes.load(std::memory_order_relaxed);

@@ -152,6 +152,44 @@ TEST(swf_LoadLimits, TheFileSizePaysForTablesAheadOfTheirCode) {
     EXPECT_EQ(document->swfFile->abcFiles[0]->strings.size(), 100'001u);
 }
 
+// Empty strings, then one method whose body holds `codeBytes` bytes that
+// compress some twenty times (one byte in 32 is noise).
+Bytes emptyStringsThenCodeAbc(std::uint32_t count, std::uint32_t codeBytes) {
+    ByteWriter w;
+    w.u16(16).u16(46).u30(0).u30(0).u30(0).u30(count + 1);
+    w.raw(Bytes(count, 0));
+    w.u30(0).u30(0).u30(0);                  // namespaces, namespace sets, multinames
+    w.u30(1).u30(0).u30(0).u30(0).u8(0);     // one method: no parameters, name or flags
+    w.u30(0).u30(0).u30(0);                  // metadata, classes, scripts
+    w.u30(1).u30(0).u30(1).u30(1).u30(0).u30(1).u30(codeBytes);
+    Bytes code(codeBytes, 0);
+    Bytes randomBytes = noise(codeBytes / 32 + 1);
+    for (std::size_t i = 0; i < code.size(); i += 32) {
+        code[i] = randomBytes[i / 32];
+    }
+    w.raw(code);
+    w.u30(0).u30(0);  // exceptions, traits
+    return w.take();
+}
+
+// A block that compresses well may put tables that cost far more than their
+// bytes ahead of its code: what it declares counts as far as the file's size
+// makes it believable, so it is read whole. Without the code the same strings
+// are only a claim, and the budget stops them.
+TEST(swf_LoadLimits, TheDeclaredLengthPaysForTablesAheadOfTheirCodeInACompressedFile) {
+    constexpr std::uint32_t kStrings = 20'000;
+    Bytes withCode = swfFile({doAbcTag("block", emptyStringsThenCodeAbc(kStrings, 160 * 1024)), endTag()},
+                             Compression::Zlib);
+    Bytes without = swfFile({doAbcTag("block", emptyStringsAbc(kStrings)), endTag()}, Compression::Zlib);
+    EXPECT_EQ(parseWithFloor(without, 64 * 1024)->report().notes.size(), 1u);
+    auto document = parseWithFloor(withCode, 64 * 1024);
+    EXPECT_TRUE(document->report().notes.empty()) << document->report().notes[0] << " (" << withCode.size()
+                                                  << " bytes)";
+    ASSERT_EQ(document->swfFile->abcFiles.size(), 1u);
+    EXPECT_EQ(document->swfFile->abcFiles[0]->strings.size(), kStrings + 1);
+    EXPECT_EQ(document->swfFile->abcFiles[0]->methodBodies.size(), 1u);
+}
+
 TEST(swf_LoadLimits, HugeLzmaDictionaryIsNotDecoded) {
     auto document = parseBytes(hugeDictionarySwf(0xFFFFFFFF));
     EXPECT_TRUE(document->swfFile->nestedDocuments.empty());
