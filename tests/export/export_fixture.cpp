@@ -51,19 +51,7 @@ std::string fileText(const std::string& path) {
 }
 
 void addClassNamed(AbcWriter& abc, std::uint32_t name) {
-    std::uint32_t iinit = abc.addMethod({});
-    std::uint32_t cinit = abc.addMethod({});
-    std::uint32_t init = abc.addMethod({});
-    for (std::uint32_t method : {iinit, cinit, init}) {
-        abc.addBody(bodyFor(method, {0xD0, 0x30, 0x47}));  // getlocal0, pushscope, returnvoid
-    }
-    InstanceSpec instance;
-    instance.name = name;
-    instance.flags = 0x01;
-    instance.iinit = iinit;
-    ClassSpec cls;
-    cls.cinit = cinit;
-    abc.addScript(init, {classTrait(name, abc.addClass(instance, cls))});
+    abc.addNamedClass(name, {}, 0x01);  // sealed
 }
 
 std::uint32_t runtimeQualifiedName(AbcWriter& abc, std::string_view name) {

@@ -295,7 +295,11 @@ std::uint32_t AbcWriter::addBody(const BodySpec& b) {
 }
 
 std::uint32_t AbcWriter::addSimpleClass(std::string_view package, std::string_view name) {
-    std::uint32_t qname = qualifiedName(package, name);
+    return addNamedClass(qualifiedName(package, name));
+}
+
+std::uint32_t AbcWriter::addNamedClass(std::uint32_t name, std::vector<TraitSpec> instanceTraits,
+                                       std::uint8_t flags) {
     std::uint32_t iinit = addMethod({});
     std::uint32_t cinit = addMethod({});
     std::uint32_t init = addMethod({});
@@ -304,12 +308,14 @@ std::uint32_t AbcWriter::addSimpleClass(std::string_view package, std::string_vi
         addBody(bodyFor(method, {0xD0, 0x30, 0x47}));
     }
     InstanceSpec instance;
-    instance.name = qname;
+    instance.name = name;
+    instance.flags = flags;
     instance.iinit = iinit;
+    instance.traits = std::move(instanceTraits);
     ClassSpec cls;
     cls.cinit = cinit;
     std::uint32_t index = addClass(instance, cls);
-    addScript(init, {classTrait(qname, index)});
+    addScript(init, {classTrait(name, index)});
     return index;
 }
 

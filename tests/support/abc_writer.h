@@ -115,6 +115,9 @@ public:
 
     // A class with empty initialisers, listed by a script of its own.
     std::uint32_t addSimpleClass(std::string_view package, std::string_view name);
+    // The same for any multiname as the class's name, with instance traits and flags.
+    std::uint32_t addNamedClass(std::uint32_t name, std::vector<TraitSpec> instanceTraits = {},
+                                std::uint8_t flags = 0);
 
     // Counts written in place of the real ones (damage for tests); 0 keeps the real count.
     std::uint32_t overrideStringCount = 0;

@@ -1,6 +1,5 @@
 #include "support/hostile_swf.h"
 
-#include <lzma.h>
 #include <stdexcept>
 
 namespace tolvask::testing {
@@ -9,26 +8,6 @@ namespace {
 constexpr std::uint16_t kDefineBinaryData = 87;
 constexpr std::uint16_t kSetBackgroundColor = 9;
 
-// xz at the fastest preset: a chain of thousands of documents stays quick to make.
-Bytes xzFast(const Bytes& data) {
-    lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&strm, 0, LZMA_CHECK_CRC32) != LZMA_OK) {
-        throw std::runtime_error("xz encoder setup failed");
-    }
-    Bytes out(data.size() + data.size() / 2 + 4096);
-    strm.next_in = data.data();
-    strm.avail_in = data.size();
-    strm.next_out = out.data();
-    strm.avail_out = out.size();
-    lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
-    std::size_t written = out.size() - strm.avail_out;
-    lzma_end(&strm);
-    if (ret != LZMA_STREAM_END) {
-        throw std::runtime_error("xz compression failed");
-    }
-    out.resize(written);
-    return out;
-}
 
 Bytes smallSwf(std::string_view tagName) {
     AbcWriter abc;
@@ -36,24 +15,10 @@ Bytes smallSwf(std::string_view tagName) {
     return swfFile({doAbcTag(tagName, abc.build()), endTag()});
 }
 
-// A class of the given instance name, with empty initialisers, listed by a
-// script of its own; `traits` are its instance traits.
+// A sealed class of the given instance name, with empty initialisers, listed
+// by a script of its own; `traits` are its instance traits.
 void addClass(AbcWriter& abc, std::uint32_t name, std::vector<TraitSpec> traits = {}) {
-    std::uint32_t iinit = abc.addMethod({});
-    std::uint32_t cinit = abc.addMethod({});
-    std::uint32_t init = abc.addMethod({});
-    for (std::uint32_t method : {iinit, cinit, init}) {
-        abc.addBody(bodyFor(method, {0xD0, 0x30, 0x47}));  // getlocal0, pushscope, returnvoid
-    }
-    InstanceSpec instance;
-    instance.name = name;
-    instance.flags = 0x01;
-    instance.iinit = iinit;
-    instance.traits = std::move(traits);
-    ClassSpec cls;
-    cls.cinit = cinit;
-    std::uint32_t index = abc.addClass(instance, cls);
-    abc.addScript(init, {classTrait(name, index)});
+    abc.addNamedClass(name, std::move(traits), 0x01);
 }
 
 // An RTQName: its name is used as stored, without the checks a QName gets.
@@ -124,13 +89,13 @@ Bytes hugeDictionarySwf(std::uint32_t dictionarySize) {
 Bytes nestedChainSwf(unsigned depth) {
     Bytes document = smallSwf("inner");
     for (unsigned level = 1; level < depth; ++level) {
-        document = swfFile({defineBinaryDataTag(1, xzFast(document)), endTag()});
+        document = swfFile({defineBinaryDataTag(1, xzCompressFast(document)), endTag()});
     }
     return document;
 }
 
 Bytes manyNestedSwf(unsigned count) {
-    Bytes data = xzFast(swfFile({endTag()}));
+    Bytes data = xzCompressFast(swfFile({endTag()}));
     std::vector<Bytes> tags;
     for (unsigned i = 0; i < count; ++i) {
         tags.push_back(defineBinaryDataTag(static_cast<std::uint16_t>(i + 1), data));
@@ -142,7 +107,7 @@ Bytes manyNestedSwf(unsigned count) {
 Bytes nestedBombSwf(std::uint32_t decodedSize, const Bytes& padding) {
     std::uint32_t payload = decodedSize > 64 ? decodedSize - 64 : 0;
     Bytes inner = swfFile({tag(kDefineBinaryData, Bytes(payload, 0), true), endTag()});
-    std::vector<Bytes> tags = {defineBinaryDataTag(3, xzFast(inner))};
+    std::vector<Bytes> tags = {defineBinaryDataTag(3, xzCompressFast(inner))};
     if (!padding.empty()) {
         tags.push_back(tag(kSetBackgroundColor, padding, true));
     }
@@ -151,7 +116,7 @@ Bytes nestedBombSwf(std::uint32_t decodedSize, const Bytes& padding) {
 }
 
 Bytes nestedNotSwfSwf(std::uint32_t size) {
-    return swfFile({defineBinaryDataTag(4, xzFast(Bytes(size, 0))), endTag()});
+    return swfFile({defineBinaryDataTag(4, xzCompressFast(Bytes(size, 0))), endTag()});
 }
 
 Bytes cutShortSwf(std::size_t keep) {

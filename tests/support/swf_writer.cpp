@@ -88,13 +88,21 @@ Bytes runEncoder(lzma_stream& strm, const Bytes& data) {
 
 }  // namespace
 
-Bytes xzCompress(const Bytes& data) {
+namespace {
+
+Bytes xzAtPreset(const Bytes& data, std::uint32_t preset) {
     lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&strm, 6, LZMA_CHECK_CRC64) != LZMA_OK) {
+    if (lzma_easy_encoder(&strm, preset, LZMA_CHECK_CRC64) != LZMA_OK) {
         throw std::runtime_error("xz encoder setup failed");
     }
     return runEncoder(strm, data);
 }
+
+}  // namespace
+
+Bytes xzCompress(const Bytes& data) { return xzAtPreset(data, 6); }
+
+Bytes xzCompressFast(const Bytes& data) { return xzAtPreset(data, 0); }
 
 Bytes lzmaAloneCompress(const Bytes& data) {
     lzma_stream strm = LZMA_STREAM_INIT;

@@ -31,6 +31,8 @@ Bytes swfFileWithPrefix(const Bytes& afterHeader, Compression compression, std::
 
 Bytes zlibCompress(const Bytes& data);
 Bytes xzCompress(const Bytes& data);
+// xz at the fastest preset: for files that nest thousands of documents.
+Bytes xzCompressFast(const Bytes& data);
 Bytes lzmaAloneCompress(const Bytes& data);
 
 Bytes concat(const std::vector<Bytes>& parts);
