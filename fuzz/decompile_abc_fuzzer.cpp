@@ -42,10 +42,14 @@ std::vector<std::uint8_t> swfAround(const std::uint8_t* abc, std::size_t size) {
     return file;
 }
 
-// Every body as a function of its own, printed with a fresh context each time,
-// as a closure's body would be printed.
+// Every body as a function of its own, as a closure's body would be printed.
+// One printer for the block: the bodies share one allowance of work, as the
+// members of one class do, so a block of many bodies costs no more than a
+// class would.
 void decompileEveryBody(tolvask::SwfDocument& document) {
     for (auto& abc : document.swfFile->abcFiles) {
+        tolvask::ClassPrinter printer(document);
+        tolvask::PrintContext& context = printer.context();
         // A body is found by its method index: many bodies naming one method
         // would print the same body again and again.
         std::unordered_set<std::uint32_t> printed;
@@ -53,8 +57,6 @@ void decompileEveryBody(tolvask::SwfDocument& document) {
             if (!printed.insert(body.method).second) {
                 continue;
             }
-            tolvask::ClassPrinter printer(document);
-            tolvask::PrintContext& context = printer.context();
             tolvask::LineList lines;
             context.currentAbc = abc.get();
             context.currentLines = &lines;
