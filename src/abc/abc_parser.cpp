@@ -8,33 +8,16 @@
 namespace tolvask {
 namespace {
 
-// Moves the table to a block of `capacity` entries once the budget holds it.
-// Both blocks are charged while they live side by side during the move.
-template <typename Table>
-bool growCharged(AbcReader& reader, Table& table, std::size_t capacity) {
-    if (capacity <= table.capacity()) {
-        return true;
-    }
-    constexpr std::uint64_t entry = sizeof(typename Table::value_type);
-    if (!reader.charge(capacity * entry + kHeapBlockOverhead)) {
-        return false;
-    }
-    std::uint64_t old = table.capacity() == 0 ? 0 : table.capacity() * entry + kHeapBlockOverhead;
-    table.reserve(capacity);
-    reader.release(old);
-    return true;
-}
-
 // Calls `readEntry` for `count` entries while data is left and the budget
 // holds them. Entry 0 of a pool table is not in the file, so pool counts read count − 1.
 template <typename Table, typename ReadEntry>
 void readEntries(AbcReader& reader, Table& table, std::uint32_t count, std::uint64_t minBytes,
                  ReadEntry readEntry) {
-    if (!growCharged(reader, table, table.size() + reader.entriesThatFit(count, minBytes))) {
+    if (!reader.reserveCharged(table, table.size() + reader.entriesThatFit(count, minBytes))) {
         return;
     }
     for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
-        if (table.size() == table.capacity() && !growCharged(reader, table, table.size() * 2 + 1)) {
+        if (table.size() == table.capacity() && !reader.reserveCharged(table, table.size() * 2 + 1)) {
             return;
         }
         table.emplace_back();

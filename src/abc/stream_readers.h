@@ -1,6 +1,7 @@
 // Primitive readers of the ABC format over the document's byte stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,23 @@ public:
     bool charge(std::uint64_t bytes);
     // Gives back memory charged before (a table that moved to a larger block).
     void release(std::uint64_t bytes);
+    // Moves `table` to a block of `capacity` entries once the budget holds
+    // it; both blocks are charged while they live side by side. False when
+    // the budget cannot hold the new block.
+    template <typename Table>
+    bool reserveCharged(Table& table, std::size_t capacity) {
+        if (capacity <= table.capacity()) {
+            return true;
+        }
+        constexpr std::uint64_t entry = sizeof(typename Table::value_type);
+        if (!charge(capacity * entry + kHeapBlockOverhead)) {
+            return false;
+        }
+        std::uint64_t old = table.capacity() == 0 ? 0 : table.capacity() * entry + kHeapBlockOverhead;
+        table.reserve(capacity);
+        release(old);
+        return true;
+    }
     // The table being read, named in the note when reading stops there.
     void enterTable(const char* name) {
         if (!overBudget_) {

@@ -90,18 +90,12 @@ std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
 void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits) {
     std::uint32_t count;
     reader.readU30(count);
-    constexpr std::uint64_t entry = sizeof(TraitList::value_type);
     for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
-        if (traits.size() == traits.capacity()) {
-            // The list grows as traits arrive, each block charged before it is taken.
-            std::size_t capacity = std::max<std::size_t>(
-                {traits.size() * 2, static_cast<std::size_t>(reader.entriesThatFit(count - i, 2)), 1});
-            if (!reader.charge(capacity * entry + kHeapBlockOverhead)) {
-                break;
-            }
-            std::uint64_t old = traits.capacity() == 0 ? 0 : traits.capacity() * entry + kHeapBlockOverhead;
-            traits.reserve(capacity);
-            reader.release(old);
+        // The list grows as traits arrive, each block charged before it is taken.
+        if (traits.size() == traits.capacity() &&
+            !reader.reserveCharged(traits, std::max<std::size_t>({traits.size() * 2,
+                                                                  reader.entriesThatFit(count - i, 2), 1}))) {
+            break;
         }
         std::unique_ptr<TraitsInfo> trait = readTrait(reader, owner);
         if (!trait) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "export/printable_text.h"
+
 namespace tolvask {
 
 std::string progressLine(std::size_t done, std::size_t total, const std::string& item, std::size_t columns,
@@ -19,7 +21,7 @@ std::string progressLine(std::size_t done, std::size_t total, const std::string&
         line += ' ';
         std::size_t keep = std::min(item.size(), room);
         // Not inside a UTF-8 sequence: half a character shows as garbage.
-        while (keep < item.size() && keep > 0 && (static_cast<unsigned char>(item[keep]) & 0xC0) == 0x80) {
+        while (keep < item.size() && keep > 0 && isUtf8Continuation(item[keep])) {
             --keep;
         }
         line.append(item, 0, keep);

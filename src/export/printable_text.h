@@ -7,6 +7,10 @@
 
 namespace tolvask {
 
+// Whether the byte continues a UTF-8 sequence rather than starting a character:
+// text is cut only before such a start.
+inline bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The length of the valid UTF-8 sequence of a non-ASCII character at `i`
 // (shortest form, no surrogates, at most U+10FFFF), or 0 when none starts there.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "export/printable_text.h"
+
 namespace tolvask {
 namespace {
 
@@ -14,10 +16,6 @@ std::uint64_t fnv1a(std::string_view bytes) {
         hash *= 0x100000001B3ull;
     }
     return hash;
-}
-
-bool isUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     }
 
     bool started() const { return started_; }
+    const std::string& name() const { return name_; }
 
     void note(std::string text) { tag_.file.report.notes.push_back(std::move(text)); }
 
@@ -157,8 +158,8 @@ std::uint64_t readDefineBinaryData(const TagContext& tag) {
             decoder.strm.avail_out = kChunkSize;
             lzma_ret result = lzma_code(&decoder.strm, action);
             if (result == LZMA_MEMLIMIT_ERROR) {
-                feed.note(std::string("DefineBinaryData [") + std::to_string(characterId) + "]: " +
-                          (feed.started() ? "reading stopped" : "not read") + ": dictionary too large (needs " +
+                feed.note(feed.name() + ": " + (feed.started() ? "reading stopped" : "not read") +
+                          ": dictionary too large (needs " +
                           mebibytesUp(lzma_memusage(&decoder.strm)) + " MiB, the limit is " +
                           std::to_string(kLzmaMemoryLimit / kMiB) + " MiB)");
                 stopped = true;
