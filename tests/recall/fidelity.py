@@ -1,0 +1,166 @@
+"""Exports the corpus's SWF files with tolvask-cli and measures, with the
+independent bytecode reader abcrecall, how much of each file's code reached the
+printed source. Shared by the corpus recall test and scripts/fidelity-report."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SHARED = os.path.normpath(os.path.join(ROOT, "..", "shared"))
+CORPUS = os.path.join(SHARED, "corpus")
+ABCRECALL = os.path.join(SHARED, "tools", "abcrecall", "abcrecall")
+FOLDERS = ("third-party", "generated")  # damaged copies live below generated/damaged
+EXPORT_TIMEOUT = 300
+
+# A method the engine gave up on ends with a marker line of this form.
+MARKER = re.compile(r"// TODO: (.*)")
+# An if whose block holds nothing: the bytecode of the corpus has no such branch.
+EMPTY_IF = re.compile(r"\bif\s*\((?:[^{};]|\n)*\)\s*\{\s*\}")
+
+
+def corpus_swfs(corpus=CORPUS):
+    """The undamaged SWF files of the corpus, as paths relative to it."""
+    found = []
+    for folder in FOLDERS:
+        path = os.path.join(corpus, folder)
+        if os.path.isdir(path):
+            found += [folder + "/" + name for name in sorted(os.listdir(path))
+                      if name.endswith(".swf") and os.path.isfile(os.path.join(path, name))]
+    return found
+
+
+def missing_tools(cli):
+    """Why the measurement cannot run here, or None."""
+    if not os.path.isdir(CORPUS):
+        return "no corpus at %s" % CORPUS
+    if not os.access(ABCRECALL, os.X_OK):
+        return "no abcrecall at %s" % ABCRECALL
+    if not os.access(cli, os.X_OK):
+        return "no decompiler at %s (build the project first)" % cli
+    return None
+
+
+def export_one(cli, swf, outdir):
+    """Exports every class of swf into outdir; returns (exit status, last line of its output)."""
+    subprocess.run(["rm", "-rf", outdir], check=True)
+    try:
+        r = subprocess.run([cli, "export", swf, "-o", outdir], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=EXPORT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return "timeout", "timed out after %d s" % EXPORT_TIMEOUT
+    lines = r.stdout.decode("utf-8", "replace").strip().splitlines()
+    return r.returncode, lines[-1] if lines else ""
+
+
+def source_files(outdir):
+    for top, _, names in os.walk(outdir):
+        for name in sorted(names):
+            if name.endswith(".as"):
+                yield os.path.join(top, name)
+
+
+def text_counts(outdir):
+    """Marker lines by reason, and empty if blocks, in an export."""
+    markers, empty_ifs = {}, 0
+    for path in source_files(outdir):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for reason in MARKER.findall(text):
+            markers[reason] = markers.get(reason, 0) + 1
+        empty_ifs += len(EMPTY_IF.findall(text))
+    return markers, empty_ifs
+
+
+def add_figures(into, figures):
+    for key in ("found", "total", "occ_found", "occ_total"):
+        into[key] = into.get(key, 0) + figures[key]
+
+
+def percent(found, total):
+    return None if total == 0 else 100.0 * found / total
+
+
+def measure(cli, work, files=None, jobs=2, corpus=CORPUS):
+    """Exports each corpus file to work/<stem>/ and runs abcrecall over it.
+    Returns a list of dicts, one per file: name, export status, per-kind figures summed over
+    the file's documents (strings, names, numbers, script strings, script names), markers and
+    empty if blocks."""
+    files = files if files is not None else corpus_swfs(corpus)
+    os.makedirs(work, exist_ok=True)
+    paths = [os.path.join(corpus, name) for name in files]
+    outdirs = [os.path.join(work, os.path.splitext(os.path.basename(name))[0]) for name in files]
+    with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        exports = list(pool.map(lambda p: export_one(cli, *p), zip(paths, outdirs)))
+    pairs = os.path.join(work, "pairs.txt")
+    with open(pairs, "w") as f:
+        for swf, outdir in zip(paths, outdirs):
+            f.write("%s\t%s\n" % (swf, outdir))
+    r = subprocess.run([sys.executable, ABCRECALL, "--json", "--pairs", pairs],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("abcrecall failed: %s" % r.stderr.decode("utf-8", "replace").strip())
+    inputs = json.loads(r.stdout.decode("utf-8"))["inputs"]
+    results = []
+    for name, outdir, (status, last), item in zip(files, outdirs, exports, inputs):
+        kinds = {"strings": {}, "names": {}, "numbers": {}, "script strings": {}, "script names": {}}
+        classes = 0
+        for document in item["documents"]:
+            classes += document["classes"]
+            for kind in ("strings", "names", "numbers"):
+                add_figures(kinds[kind], document[kind])
+            add_figures(kinds["script strings"], document["script_level"]["strings"])
+            add_figures(kinds["script names"], document["script_level"]["names"])
+        markers, empty_ifs = text_counts(outdir) if os.path.isdir(outdir) else ({}, 0)
+        results.append({"name": name, "outdir": outdir, "swf": os.path.join(corpus, name),
+                        "export": status, "export_last": last, "classes": classes,
+                        "kinds": kinds, "markers": markers, "empty_ifs": empty_ifs})
+    return results
+
+
+def set_pct(result, kind):
+    k = result["kinds"][kind]
+    return percent(k.get("found", 0), k.get("total", 0))
+
+
+def occ_pct(result, kind):
+    k = result["kinds"][kind]
+    return percent(k.get("occ_found", 0), k.get("occ_total", 0))
+
+
+def shown(value):
+    return "-" if value is None else "%.1f" % value
+
+
+def total_of(results):
+    """The figures of all files together."""
+    total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0}
+    for r in results:
+        for kind, figures in r["kinds"].items():
+            add_figures(total["kinds"].setdefault(kind, {}), figures) if figures else None
+        for reason, n in r["markers"].items():
+            total["markers"][reason] = total["markers"].get(reason, 0) + n
+        total["empty_ifs"] += r["empty_ifs"]
+    return total
+
+
+KINDS = ("strings", "names", "numbers", "script strings", "script names")
+
+
+def table(results):
+    """One line per file and one for all: set recall of strings (and occurrences), names (and
+    occurrences), numbers, script-level strings and names; marker lines; empty if blocks."""
+    lines = ["%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s" % (
+        "file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if")]
+    for r in results + [total_of(results)]:
+        for kind in KINDS:
+            r["kinds"].setdefault(kind, {})
+        lines.append("%-44s %6s %6s %6s %6s %6s %6s %6s %5d %5d" % (
+            os.path.basename(r["name"]), shown(set_pct(r, "strings")), shown(occ_pct(r, "strings")),
+            shown(set_pct(r, "names")), shown(occ_pct(r, "names")), shown(set_pct(r, "numbers")),
+            shown(set_pct(r, "script strings")), shown(set_pct(r, "script names")),
+            sum(r["markers"].values()), r["empty_ifs"]))
+    return lines
