@@ -1,0 +1,7 @@
+package data {
+    public class Item {
+        public function kind():String {
+            return "data.Item";
+        }
+    }
+}

@@ -1,0 +1,3 @@
+package net {
+    public namespace internals = "http://example.org/net/internals";
+}

@@ -1,0 +1,5 @@
+package api {
+    public interface ITaxed extends IPriced {
+        function tax():Number;
+    }
+}

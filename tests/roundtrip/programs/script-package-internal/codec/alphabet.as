@@ -1,0 +1,3 @@
+package codec {
+    internal const alphabet:String = "abcdefghijklmnopqrstuvwxyz";
+}

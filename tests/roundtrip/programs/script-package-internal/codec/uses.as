@@ -1,0 +1,3 @@
+package codec {
+    internal var uses:int = 0;
+}

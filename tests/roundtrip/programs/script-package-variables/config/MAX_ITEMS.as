@@ -1,0 +1,3 @@
+package config {
+    public const MAX_ITEMS:int = 8;
+}

@@ -1,0 +1,3 @@
+package config {
+    public const VERSION:String = "2." + (3 + 4);
+}

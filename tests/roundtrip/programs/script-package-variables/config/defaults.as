@@ -1,0 +1,3 @@
+package config {
+    public var defaults:Object = {theme: "dark", size: MAX_ITEMS * 2, tags: ["x", "y"]};
+}

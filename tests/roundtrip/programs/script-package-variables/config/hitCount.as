@@ -1,0 +1,3 @@
+package config {
+    public var hitCount:int = 100;
+}
