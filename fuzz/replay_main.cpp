@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
+#include <sys/time.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -19,7 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far above what any input takes even under the sanitizers: only a hang gets there.
-constexpr unsigned kSecondsPerInput = 60;
+// Counted in processor time, so a machine busy with other work does not fail an
+// input that is merely waiting for a core.
+constexpr long kSecondsPerInput = 60;
+
+// Arms (or, with 0, disarms) the profiling timer; its signal's default action ends
+// the process.
+void limitProcessorTime(long seconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = seconds;
+    setitimer(ITIMER_PROF, &timer, nullptr);
+}
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -66,9 +76,9 @@ int main(int argc, char** argv) {
         }
         // Named before the run, so the last line before a crash says which input it was.
         std::fprintf(stderr, "replaying %s (%zu bytes)\n", input.c_str(), bytes.size());
-        alarm(kSecondsPerInput);  // the alarm's default action ends the process
+        limitProcessorTime(kSecondsPerInput);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        alarm(0);
+        limitProcessorTime(0);
     }
     std::printf("replayed %zu input(s)\n", inputs.size());
     return 0;
