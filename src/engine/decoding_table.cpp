@@ -74,7 +74,7 @@ constexpr OpcodeRow kRows[] = {
     {0x58, "newclass", L::U30, h::newClass, false},
     {0x59, "getdescendants", L::U30, h::getDescendants, false},
     {0x5A, "newcatch", L::U30, h::newCatch, false},
-    {0x5D, "findpropstrict", L::U30, h::findPropStrict, false},
+    {0x5D, "findpropstrict", L::U30, h::findProperty, false},
     {0x5E, "findproperty", L::U30, h::findProperty, false},
     {0x60, "getlex", L::U30, h::getLex, false},
     {0x61, "setproperty", L::U30, h::setProperty, false},

@@ -9,7 +9,9 @@
 namespace tolvask {
 
 struct ExprItem {
-    enum ScopeKind : int { Value = 0, ActivationOrClass = 1, CatchScope = 2 };
+    // FoundScope: the object a find or getglobalscope leaves, which the source
+    // never names; FixedName: a class or global read by its name alone.
+    enum ScopeKind : int { Value = 0, ActivationOrClass = 1, CatchScope = 2, FoundScope = 3, FixedName = 4 };
 
     int scopeKind = Value;
     int value = 0;          // 1/0 for true/false; a closure's method index; a catch scope's exception index

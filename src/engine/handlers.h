@@ -39,8 +39,7 @@ void bitNot(BodyState&, const Instruction&);
 void in(BodyState&, const Instruction&);
 
 // Properties, scopes and slots (properties.cpp).
-void findPropStrict(BodyState&, const Instruction&);
-void findProperty(BodyState&, const Instruction&);
+void findProperty(BodyState&, const Instruction&);  // findproperty and findpropstrict
 void getLex(BodyState&, const Instruction&);
 void getProperty(BodyState&, const Instruction&);
 void getSuper(BodyState&, const Instruction&);

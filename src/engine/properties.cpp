@@ -32,21 +32,73 @@ TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
     return nullptr;
 }
 
-}  // namespace
-
-void findPropStrict(BodyState& state, const Instruction& instruction) {
-    popRuntimeName(state, state.context.resolveName(instruction.index).kind);
-    ExprItem* self = state.registers[0];
-    state.push(self ? self : state.make(0, ""));
+std::uint32_t slotIdOf(const TraitsInfo& trait) {
+    switch (trait.baseKind()) {
+    case TraitKind::Slot:
+    case TraitKind::Const: return static_cast<const TraitSlotInfo&>(trait).slot_id;
+    case TraitKind::Class: return static_cast<const TraitClassInfo&>(trait).slot_id;
+    case TraitKind::Function: return static_cast<const TraitFunctionInfo&>(trait).slot_id;
+    default: return 0;
+    }
 }
 
+std::uint32_t slotType(const TraitsInfo& trait) {
+    std::uint8_t kind = trait.baseKind();
+    return kind == TraitKind::Slot || kind == TraitKind::Const ? static_cast<const TraitSlotInfo&>(trait).type_name : 0;
+}
+
+// The script that defines the class being printed: its traits are the slots of
+// the global scope its methods see.
+const ScriptInfo* scriptOfClass(BodyState& state) {
+    const ClassInfo* cls = state.context.currentClassInfo;
+    const auto& classes = state.abc.classes;
+    if (!cls || classes.empty() || cls < classes.data() || cls >= classes.data() + classes.size()) {
+        return nullptr;
+    }
+    auto index = static_cast<std::uint32_t>(cls - classes.data());
+    for (const ScriptInfo& script : state.abc.scripts) {
+        for (const auto& trait : script.traits) {
+            if (trait->baseKind() == TraitKind::Class &&
+                static_cast<const TraitClassInfo&>(*trait).classi == index) {
+                return &script;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The class, package variable or function in slot `slotId` of the global scope.
+const TraitsInfo* globalSlot(BodyState& state, std::uint32_t slotId) {
+    const ScriptInfo* script = scriptOfClass(state);
+    if (!script || slotId == 0) {
+        return nullptr;
+    }
+    for (const auto& trait : script->traits) {
+        if (slotIdOf(*trait) == slotId) {
+            return trait.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The object a find leaves is whichever scope holds the name: the source wrote
+// the name alone, so its receiver prints as nothing. Writing "this" or the
+// class in front would change what it means: a global (Math, int, NaN) is no
+// member, a static is no property of an instance, and a closure's "this" is
+// not the method's.
 void findProperty(BodyState& state, const Instruction& instruction) {
     popRuntimeName(state, state.context.resolveName(instruction.index).kind);
-    state.push(state.make(instruction.index, ""));
+    ExprItem* scope = state.make(instruction.index, "");
+    scope->scopeKind = ExprItem::FoundScope;
+    state.push(scope);
 }
 
 void getLex(BodyState& state, const Instruction& instruction) {
-    state.push(state.make(instruction.index, state.context.resolveName(instruction.index).nameText));
+    ExprItem* item = state.make(instruction.index, state.context.resolveName(instruction.index).nameText);
+    item->scopeKind = ExprItem::FixedName;
+    state.push(item);
 }
 
 void getProperty(BodyState& state, const Instruction& instruction) {
@@ -136,9 +188,12 @@ void popScope(BodyState& state, const Instruction&) {
     }
 }
 
+// Whatever scopes the body pushed, this is the script's object: what is read
+// from it is a class, package variable or function named alone.
 void getGlobalScope(BodyState& state, const Instruction&) {
-    auto& scopes = state.context.scopeList;
-    state.push(scopes.empty() ? state.make(0, "") : scopes.front());
+    ExprItem* global = state.make(0, "");
+    global->scopeKind = ExprItem::FoundScope;
+    state.push(global);
 }
 
 void getScopeObject(BodyState& state, const Instruction& instruction) {
@@ -155,10 +210,15 @@ void getScopeObject(BodyState& state, const Instruction& instruction) {
 }
 
 void getSlot(BodyState& state, const Instruction& instruction) {
-    state.pop();
+    ExprItem* object = state.pop();
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
         state.push(state.catchSlotItem);
+    } else if (object->scopeKind == ExprItem::FoundScope && globalSlot(state, instruction.index)) {
+        const TraitsInfo* global = globalSlot(state, instruction.index);
+        ExprItem* item = state.make(slotType(*global), state.context.resolvedNameText(global->name));
+        item->scopeKind = ExprItem::FixedName;
+        state.push(item);
     } else if (slot) {
         state.push(state.make(slot->type_name, state.context.resolvedNameText(slot->name)));
     } else {
@@ -169,7 +229,13 @@ void getSlot(BodyState& state, const Instruction& instruction) {
 void setSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* value = state.pop();
     std::string typeText = state.context.resolvedNameText(value->type);
-    state.pop();
+    ExprItem* object = state.pop();
+    if (object->scopeKind == ExprItem::FoundScope) {
+        if (const TraitsInfo* global = globalSlot(state, instruction.index)) {
+            state.emit(state.context.resolvedNameText(global->name) + " = " + value->text + ";");
+            return;
+        }
+    }
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     bool inCatch = state.catchBlockOpen();
     if (slot && (!inCatch || state.catchSlotCaptured)) {

@@ -1,4 +1,6 @@
 // Registers and local variables: getlocal, setlocal, kill, inclocal, declocal.
+#include <algorithm>
+
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
@@ -17,6 +19,17 @@ std::uint32_t registerOf(const Instruction& instruction, std::uint8_t shortFormB
 
 std::string localName(std::uint32_t index) { return "_loc_" + std::to_string(index); }
 
+// "Settings.hits++" and "count += 2" keep a copy of their receiver in a
+// register (dup; setlocal) to store back through: a receiver that is a scope or
+// a name fixed at compile time is read again by its own text instead, so that
+// the statement keeps it.
+bool keepsFixedReceiver(const BodyState& state, const ExprItem& value) {
+    if (value.scopeKind != ExprItem::FoundScope && value.scopeKind != ExprItem::FixedName) {
+        return false;
+    }
+    return std::find(state.exprStack.begin(), state.exprStack.end(), &value) != state.exprStack.end();
+}
+
 // Stores that print nothing and leave the value's text as it is.
 bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
     const ControlBlock& block = state.innermost();
@@ -32,6 +45,10 @@ bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
         }
     }
     if (value.scopeKind == ExprItem::ActivationOrClass) {
+        return true;
+    }
+    if (keepsFixedReceiver(state, value)) {
+        state.registers[index] = &value;
         return true;
     }
     if (state.instructionCount <= 5 && state.junkCount >= 2 && value.isConstant && value.type != 0 &&

@@ -52,13 +52,14 @@ TEST_F(engine_Calls, CallsThatGiveAValue) {
         twoParameters);
 }
 
-TEST_F(engine_Calls, InAStaticMethodTheImplicitReceiverIsTheClass) {
+TEST_F(engine_Calls, InAStaticMethodTheImplicitReceiverStaysImplicit) {
+    // The name may be a global (trace, int, Math): "Main.trace()" would be no call of it.
     Code value;
     value.findpropstrict(f).callproperty(f, 0).returnvalue();
-    EXPECT_EQ(h.run(value, {}, RunOptions{.isStatic = true}), (Lines{"return Main.f();"}));
+    EXPECT_EQ(h.run(value, {}, RunOptions{.isStatic = true}), (Lines{"return f();"}));
     Code statement;
     statement.findpropstrict(f).pushbyte(1).callpropvoid(f, 1);
-    EXPECT_EQ(h.run(statement, {}, RunOptions{.isStatic = true}), (Lines{"Main.f(1);"}));
+    EXPECT_EQ(h.run(statement, {}, RunOptions{.isStatic = true}), (Lines{"f(1);"}));
 }
 
 TEST_F(engine_Calls, CallStatements) {

@@ -30,8 +30,8 @@ protected:
 TEST_F(engine_Properties, ReadingAProperty) {
     check(
         {
-            {"through findpropstrict the receiver is this", Code().findpropstrict(x).getproperty(x).returnvalue(),
-             {"return this.x;"}},
+            {"through findpropstrict the name alone", Code().findpropstrict(x).getproperty(x).returnvalue(),
+             {"return x;"}},
             {"of a value", Code().getlocal1().getproperty(x).returnvalue(), {"return param1.x;"}},
             {"a name read from itself", Code().getlex(x).getproperty(x).returnvalue(), {"return x;"}},
             {"through findproperty", Code().findproperty(x).getproperty(x).returnvalue(), {"return x;"}},
@@ -73,7 +73,7 @@ TEST_F(engine_Properties, WritingAProperty) {
     check(
         {
             {"through findproperty", Code().findproperty(x).getlocal1().setproperty(x), {"x = param1;"}},
-            {"through findpropstrict", Code().findpropstrict(x).pushbyte(1).setproperty(x), {"this.x = 1;"}},
+            {"through findpropstrict", Code().findpropstrict(x).pushbyte(1).setproperty(x), {"x = 1;"}},
             {"of a value", Code().getlocal1().pushbyte(1).setproperty(x), {"param1.x = 1;"}},
             {"initproperty", Code().getlocal0().pushbyte(1).initproperty(count), {"this.count = 1;"}},
             {"with a runtime name", Code().getlocal1().getlocal2().pushbyte(1).setproperty(late),
@@ -141,9 +141,9 @@ TEST_F(engine_Properties, WithBlocks) {
 TEST_F(engine_Properties, ScopeObjects) {
     check(
         {
-            {"the global scope is the first scope", Code().getlocal0().pushscope().getlocal1().pushscope()
-                                                        .getglobalscope().getproperty(x).returnvalue(),
-             {"return this.x;"}},
+            {"the global scope is not the first scope pushed", Code().getlocal0().pushscope().getlocal1().pushscope()
+                                                                    .getglobalscope().getproperty(x).returnvalue(),
+             {"return x;"}},
             {"a scope object by index", Code().getlocal0().pushscope().getlocal1().pushwith().getscopeobject(1)
                                             .getproperty(x).returnvalue(),
              {"with(param1)", "{", "\treturn param1.x;", "}"}},
@@ -156,6 +156,94 @@ TEST_F(engine_Properties, ScopeObjects) {
              {"return param1.x;"}},
         },
         twoParameters);
+}
+
+// A name the code finds on the scope chain prints alone, in every kind of body:
+// "this.Math", "Main.int(x)" or "this.NaN" would not name the global.
+TEST_F(engine_Properties, NamesFoundOnTheScopeChainPrintAlone) {
+    std::uint32_t math = h.name("Math");
+    std::uint32_t max = h.name("max");
+    std::uint32_t nan = h.name("NaN");
+    std::uint32_t regexp = h.name("RegExp");
+    std::uint32_t vector = h.qname("__AS3__.vec", "Vector");
+    std::uint32_t integer = h.intType;
+    auto found = [](std::uint32_t name) { return Code().findpropstrict(name).getproperty(name); };
+    std::vector<BodyRow> rows{
+        {"a global object", found(math).getlocal1().getlocal2().callproperty(max, 2).returnvalue(),
+         {"return Math.max(param1, param2);"}},
+        {"a global value through findproperty", Code().findproperty(nan).getproperty(nan).returnvalue(),
+         {"return NaN;"}},
+        {"a call of a global function", Code().findpropstrict(integer).getlocal1().callproperty(integer, 1).returnvalue(),
+         {"return int(param1);"}},
+        {"a construction", Code().findpropstrict(regexp).getlocal1().constructprop(regexp, 1).returnvalue(),
+         {"return new RegExp(param1);"}},
+        {"a vector type", found(vector).append(found(integer)).applytype(1).construct(0).returnvalue(),
+         {"return new Vector.<int>();"}},
+        {"a vector of vectors",
+         found(vector).append(found(vector)).append(found(integer)).applytype(1).applytype(1).construct(0)
+             .returnvalue(),
+         {"return new Vector.<Vector.<int>>();"}},
+        {"a member written", Code().findproperty(x).getlocal1().setproperty(x), {"x = param1;"}},
+        {"a member deleted", Code().findpropstrict(x).deleteproperty(x).returnvalue(), {"return delete x;"}},
+    };
+    check(rows, twoParameters);
+    check(rows, twoParameters, RunOptions{.isStatic = true});
+    check(rows, twoParameters, RunOptions{.nested = true});
+}
+
+// The global scope's slots are the traits of the script that defines the class.
+TEST_F(engine_Properties, GlobalScopeSlotsAreNamedByTheScript) {
+    std::uint32_t settings = h.qname("app", "Settings");
+    std::uint32_t limit = h.name("LIMIT");
+    std::uint32_t hits = h.name("hits");
+    h.scriptTraits = {slotTrait(settings, 2), TraitSpec{limit, 6, 3, h.intType, 0, 0, {}}};
+    check(
+        {
+            {"a class", Code().getglobalscope().getslot(2).getproperty(hits).returnvalue(),
+             {"return Settings.hits;"}},
+            {"a class in a scope object list", Code().getlocal0().pushscope().getglobalscope().getslot(2).returnvalue(),
+             {"return Settings;"}},
+            {"a package constant, typed by its trait", Code().getglobalscope().getslot(3).setlocal2(),
+             {"var _loc_2:int = LIMIT;"}},
+            {"a package variable written", Code().getglobalscope().getlocal1().setslot(3), {"LIMIT = param1;"}},
+            {"an unknown slot", Code().getglobalscope().getslot(9).returnvalue(), {"return ;"}},
+            {"the class itself has no slot id here", Code().getglobalscope().getslot(0).returnvalue(), {"return ;"}},
+        },
+        parameters(1));
+    // Without the class being printed there is no script to ask.
+    EXPECT_EQ(h.run(Code().getglobalscope().getslot(2).returnvalue(), {}, RunOptions{.withClassInfo = false}),
+              (Lines{"return ;"}));
+}
+
+// "Settings.hits++", "count++" and "Main.total += 2" keep their receiver in a
+// register (dup; setlocal) to store back through; the statements keep its name.
+TEST_F(engine_Properties, AFixedReceiverCopiedToARegisterKeepsItsName) {
+    std::uint32_t settings = h.qname("app", "Settings");
+    std::uint32_t hits = h.name("hits");
+    h.scriptTraits = {slotTrait(settings, 2)};
+    auto increment = [&](Code receiver) {
+        return receiver.dup().setlocal2().getproperty(hits).increment_i().setlocal3().getlocal2().getlocal3()
+            .setproperty(hits).kill(3).kill(2);
+    };
+    check(
+        {
+            {"a class from the global scope", increment(Code().getglobalscope().getslot(2)),
+             {"var _loc_3:* = Settings.hits + 1;", "Settings.hits = _loc_3;"}},
+            {"a class by getlex", increment(Code().getlex(h.className)),
+             {"var _loc_3:* = Main.hits + 1;", "Main.hits = _loc_3;"}},
+            {"a found scope", increment(Code().findpropstrict(hits)),
+             {"var _loc_3:* = hits + 1;", "hits = _loc_3;"}},
+            {"twice through the same register",
+             increment(Code().getglobalscope().getslot(2)).append(increment(Code().getlex(h.className))),
+             {"var _loc_3:* = Settings.hits + 1;", "Settings.hits = _loc_3;", "var _loc_3:* = Main.hits + 1;",
+              "Main.hits = _loc_3;"}},
+            {"a class stored without a copy left is a variable",
+             Code().getlex(h.className).coerce(h.name("Class")).setlocal2().getlocal2().returnvalue(),
+             {"var _loc_2:Class = Main;", "return _loc_2;"}},
+            {"any other receiver keeps its register", increment(Code().getlocal1()),
+             {"var _loc_2:* = param1;", "var _loc_3:* = param1.hits + 1;", "_loc_2.hits = _loc_3;"}},
+        },
+        parameters(1));
 }
 
 TEST_F(engine_Properties, ActivationSlots) {
