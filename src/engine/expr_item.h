@@ -9,7 +9,7 @@
 namespace tolvask {
 
 struct ExprItem {
-    enum ScopeKind : int { Value = 0, ActivationOrClass = 1, CatchScope = 2 };
+    enum ScopeKind : int { Value = 0, ActivationOrClass = 1, CatchScope = 2, GlobalScope = 3 };
 
     int scopeKind = Value;
     int value = 0;          // 1/0 for true/false; a closure's method index; a catch scope's exception index

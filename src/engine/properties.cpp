@@ -1,4 +1,6 @@
 // Properties, scopes and slots.
+#include <optional>
+
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
@@ -30,6 +32,87 @@ TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
         }
     }
     return nullptr;
+}
+
+// A script initialiser runs with no scope around it: its "this" and its
+// first scope are the global object.
+bool isScriptInitializer(BodyState& state) {
+    if (state.nested) {
+        return false;
+    }
+    for (const ScriptInfo& script : state.abc.scripts) {
+        state.spend(1);
+        if (script.init == state.methodIndex) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The script whose global object the body sees: the one it initialises, or
+// the one that defines the class being printed.
+const ScriptInfo* globalScript(BodyState& state) {
+    const ClassInfo* cls = state.context.currentClassInfo;
+    for (const ScriptInfo& script : state.abc.scripts) {
+        state.spend(1 + script.traits.size());
+        if (script.init == state.methodIndex) {
+            return &script;
+        }
+        for (const auto& trait : script.traits) {
+            if (cls && trait->baseKind() == TraitKind::Class &&
+                state.abc.classAt(static_cast<const TraitClassInfo*>(trait.get())->classi) == cls) {
+                return &script;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The variable, class or function a script keeps in slot `slotId` of its
+// global object.
+struct GlobalSlot {
+    std::uint32_t name = 0;
+    std::uint32_t type = 0;
+};
+
+std::optional<GlobalSlot> globalSlot(BodyState& state, std::uint32_t slotId) {
+    const ScriptInfo* script = globalScript(state);
+    if (!script) {
+        return std::nullopt;
+    }
+    for (const auto& trait : script->traits) {
+        const TraitsInfo* info = trait.get();
+        switch (info->baseKind()) {
+        case TraitKind::Slot:
+        case TraitKind::Const:
+            if (static_cast<const TraitSlotInfo*>(info)->slot_id == slotId) {
+                return GlobalSlot{info->name, static_cast<const TraitSlotInfo*>(info)->type_name};
+            }
+            break;
+        case TraitKind::Class:
+            if (static_cast<const TraitClassInfo*>(info)->slot_id == slotId) {
+                return GlobalSlot{info->name, info->name};
+            }
+            break;
+        case TraitKind::Function:
+            if (static_cast<const TraitFunctionInfo*>(info)->slot_id == slotId) {
+                return GlobalSlot{info->name, state.abc.functionType};
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a getslot or setslot object is the global object: what
+// getglobalscope finds, or register 0 of a script initialiser.
+bool isGlobalObject(BodyState& state, const ExprItem& object) {
+    if (object.scopeKind == ExprItem::GlobalScope) {
+        return true;
+    }
+    return &object == state.registers[0] && isScriptInitializer(state);
 }
 
 }  // namespace
@@ -138,7 +221,14 @@ void popScope(BodyState& state, const Instruction&) {
 
 void getGlobalScope(BodyState& state, const Instruction&) {
     auto& scopes = state.context.scopeList;
-    state.push(scopes.empty() ? state.make(0, "") : scopes.front());
+    if (!scopes.empty() && isScriptInitializer(state)) {
+        state.push(scopes.front());
+        return;
+    }
+    // Any other body finds the global object of its script outside its own scopes.
+    ExprItem* global = state.make(0, "");
+    global->scopeKind = ExprItem::GlobalScope;
+    state.push(global);
 }
 
 void getScopeObject(BodyState& state, const Instruction& instruction) {
@@ -155,7 +245,14 @@ void getScopeObject(BodyState& state, const Instruction& instruction) {
 }
 
 void getSlot(BodyState& state, const Instruction& instruction) {
-    state.pop();
+    ExprItem* object = state.pop();
+    if (isGlobalObject(state, *object)) {
+        std::optional<GlobalSlot> global = globalSlot(state, instruction.index);
+        if (global) {
+            state.push(state.make(global->type, state.context.resolvedNameText(global->name)));
+            return;
+        }
+    }
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
         state.push(state.catchSlotItem);
@@ -169,7 +266,16 @@ void getSlot(BodyState& state, const Instruction& instruction) {
 void setSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* value = state.pop();
     std::string typeText = state.context.resolvedNameText(value->type);
-    state.pop();
+    ExprItem* object = state.pop();
+    if (isGlobalObject(state, *object)) {
+        // A variable of the script, declared with it: a plain store.
+        if (std::optional<GlobalSlot> global = globalSlot(state, instruction.index)) {
+            std::string valueText = state.conditionPrefix + value->text;
+            state.conditionPrefix.clear();
+            state.emit(state.context.resolvedNameText(global->name) + " = " + valueText + ";");
+            return;
+        }
+    }
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     bool inCatch = state.catchBlockOpen();
     if (slot && (!inCatch || state.catchSlotCaptured)) {

@@ -105,7 +105,9 @@ std::vector<std::string> EngineHarness::decompile(std::uint32_t method, const Ru
     cls.cinit = method;
     cls.traits = classTraits;
     classIndex_ = block.addClass(instance, cls);
-    block.addScript(method, {classTrait(className, classIndex_)});
+    std::vector<TraitSpec> scriptTraits = {classTrait(className, classIndex_)};
+    scriptTraits.insert(scriptTraits.end(), this->scriptTraits.begin(), this->scriptTraits.end());
+    block.addScript(method, scriptTraits);
 
     context_.reset();
     document_ = parseBytes(swfFile({doAbcTag("test", block.build()), endTag()}));

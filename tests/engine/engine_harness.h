@@ -194,6 +194,8 @@ public:
                   arrayType = 0, functionType = 0, xmlType = 0, xmlListType = 0, undefinedType = 0;
     // Static (class-side) traits of "Main", such as the slots a static initializer fills.
     std::vector<TraitSpec> classTraits;
+    // Traits of the script that defines "Main", after its class trait: the slots of its global object.
+    std::vector<TraitSpec> scriptTraits;
 
     // A QName in the unnamed package, one per local name.
     std::uint32_t name(std::string_view local);
