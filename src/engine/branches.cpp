@@ -181,6 +181,8 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         if (state.previousOpcode == kDup) {
             // One half of a && or || condition; the other half joins it later.
             appendPrefix(state, right->text, opcode == kIfTrue ? " || " : " && ");
+            state.shortCircuitCopy = right;
+            state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
         if (block.kind == BlockKind::DoWhile) {

@@ -75,7 +75,7 @@ void callProperty(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
-    state.push(state.make(instruction.index, callText(*receiver, runtimeName, name.nameText) + arguments));
+    pushWithEffect(state, instruction.index, callText(*receiver, runtimeName, name.nameText) + arguments);
 }
 
 void callSuper(BodyState& state, const Instruction& instruction) {
@@ -83,7 +83,7 @@ void callSuper(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     state.pop();
-    state.push(state.make(instruction.index, superMember(runtimeName, name.nameText) + arguments));
+    pushWithEffect(state, instruction.index, superMember(runtimeName, name.nameText) + arguments);
 }
 
 void constructProp(BodyState& state, const Instruction& instruction) {

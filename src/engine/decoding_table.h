@@ -30,6 +30,11 @@ struct OpcodeRow {
 // opcode as it was.
 inline bool isDebugOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
 
+// Instructions the rules that look back at the previous opcode see through:
+// the debug ones, and convert_b, which ASC 2.0 puts between the dup of a &&
+// or || operand and its branch.
+inline bool keepsPreviousOpcode(std::uint8_t opcode) { return isDebugOpcode(opcode) || opcode == 0x76; }
+
 // The row of an opcode, or null when the engine does not decode it.
 const OpcodeRow* opcodeRow(std::uint8_t opcode);
 

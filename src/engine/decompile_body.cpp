@@ -104,7 +104,7 @@ void runInstructions(BodyState& state) {
         }
         if ((isBranch(opcode) || opcode == 0x62 || (opcode >= 0xD0 && opcode <= 0xD3)) && state.keepPreviousOpcode) {
             state.keepPreviousOpcode = false;
-        } else if (!isDebugOpcode(opcode)) {
+        } else if (!keepsPreviousOpcode(opcode)) {
             state.previousOpcode = opcode;
         }
         ++state.instructionCount;

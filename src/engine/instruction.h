@@ -61,6 +61,11 @@ public:
     std::uint64_t work = 0;
     std::uint32_t junkCount = 0;
     ExprItem* pendingSwitchSubject = nullptr;
+    // The copy of a && or || operand that the short-circuit branch leaves for
+    // the pop after it: the operand is in the condition already.
+    const ExprItem* shortCircuitCopy = nullptr;
+    // The stack depth of the operand that conditionPrefix joins.
+    std::size_t conditionPrefixDepth = 0;
     bool catchLocalStored = false;
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;

@@ -100,8 +100,24 @@ void pushDouble(BodyState& state, const Instruction& instruction) {
     pushConstant(state, state.abc.numberType, numberText(state.abc.doubles[instruction.index]));
 }
 
+// A value discarded is a statement when making it did something: a call,
+// a construction, a property read, a delete. ASC 2.0 writes every call
+// statement so. The copy of a && or || operand is no statement: printed, the
+// call would run twice, and before the branch that guards the other side.
 void pop(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
+    if (value == state.shortCircuitCopy) {
+        state.shortCircuitCopy = nullptr;
+        return;
+    }
+    if (!state.conditionPrefix.empty() && state.exprStack.size() + 1 == state.conditionPrefixDepth) {
+        // "a && a.f();": the right side runs only when the left lets it. A
+        // prefix left by a && or || deeper in the value is not this one's.
+        std::string statement = std::move(state.conditionPrefix) + value->text + ";";
+        state.conditionPrefix.clear();
+        state.emit(std::move(statement));
+        return;
+    }
     if (value->hasEffect) {
         state.emit(value->text + ";");
     }

@@ -1,4 +1,6 @@
 // Properties, scopes and slots.
+#include <optional>
+
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
@@ -47,9 +49,33 @@ std::uint32_t slotType(const TraitsInfo& trait) {
     return kind == TraitKind::Slot || kind == TraitKind::Const ? static_cast<const TraitSlotInfo&>(trait).type_name : 0;
 }
 
-// The script that defines the class being printed: its traits are the slots of
-// the global scope its methods see.
+// A script initialiser runs with no scope around it: its "this" and its
+// first scope are the global object.
+bool isScriptInitializer(BodyState& state) {
+    if (state.nested) {
+        return false;
+    }
+    for (const ScriptInfo& script : state.abc.scripts) {
+        state.spend(1);
+        if (script.init == state.methodIndex) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The script whose global object the body sees: the one it initialises, or
+// the one that defines the class being printed. Its traits are the slots of
+// that global object.
 const ScriptInfo* scriptOfClass(BodyState& state) {
+    if (!state.nested) {
+        for (const ScriptInfo& script : state.abc.scripts) {
+            state.spend(1);
+            if (script.init == state.methodIndex) {
+                return &script;
+            }
+        }
+    }
     const ClassInfo* cls = state.context.currentClassInfo;
     const auto& classes = state.abc.classes;
     if (!cls || classes.empty() || cls < classes.data() || cls >= classes.data() + classes.size()) {
@@ -79,6 +105,15 @@ const TraitsInfo* globalSlot(BodyState& state, std::uint32_t slotId) {
         }
     }
     return nullptr;
+}
+
+// Whether a getslot or setslot object is the global object: what a find or
+// getglobalscope leaves, or register 0 of a script initialiser.
+bool isGlobalObject(BodyState& state, const ExprItem& object) {
+    if (object.scopeKind == ExprItem::FoundScope) {
+        return true;
+    }
+    return &object == state.registers[0] && isScriptInitializer(state);
 }
 
 }  // namespace
@@ -214,7 +249,7 @@ void getSlot(BodyState& state, const Instruction& instruction) {
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
         state.push(state.catchSlotItem);
-    } else if (object->scopeKind == ExprItem::FoundScope && globalSlot(state, instruction.index)) {
+    } else if (isGlobalObject(state, *object) && globalSlot(state, instruction.index)) {
         const TraitsInfo* global = globalSlot(state, instruction.index);
         ExprItem* item = state.make(slotType(*global), state.context.resolvedNameText(global->name));
         item->scopeKind = ExprItem::FixedName;
@@ -230,9 +265,12 @@ void setSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* value = state.pop();
     std::string typeText = state.context.resolvedNameText(value->type);
     ExprItem* object = state.pop();
-    if (object->scopeKind == ExprItem::FoundScope) {
+    if (isGlobalObject(state, *object)) {
+        // A variable of the script, declared with it: a plain store.
         if (const TraitsInfo* global = globalSlot(state, instruction.index)) {
-            state.emit(state.context.resolvedNameText(global->name) + " = " + value->text + ";");
+            std::string valueText = state.conditionPrefix + value->text;
+            state.conditionPrefix.clear();
+            state.emit(state.context.resolvedNameText(global->name) + " = " + valueText + ";");
             return;
         }
     }

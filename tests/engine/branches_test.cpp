@@ -183,6 +183,12 @@ TEST_F(engine_Branches, ShortCircuitConditionsArePrintedWhole) {
              f.put(Code().getlocal1().dup()).iffalse("L").put(Code().pop().getlocal2().getlocal3().op(0xAD)).at("L");
          },
          ifOn("param1 && param2 < param3")},
+        {"ASC 2.0: convert_b between dup and the branch",
+         [](FlowCode& f) {
+             f.put(Code().getlocal1().convert_b().dup().convert_b()).iffalse("L");
+             f.put(Code().pop().getlocal2().convert_b()).at("L");
+         },
+         ifOn("param1 && param2")},
         {"a debug line between dup and the branch",
          [](FlowCode& f) {
              f.put(Code().getlocal1().dup().debugline(3)).iffalse("L").put(Code().pop().getlocal2()).at("L");
@@ -202,6 +208,74 @@ TEST_F(engine_Branches, ShortCircuitConditionsArePrintedWhole) {
         f.iffalse("after").put(traceByte(1)).at("after").put(traceByte(2));
         EXPECT_EQ(run(f), row.expected);
     }
+}
+
+// A call on the left of && or || runs first and decides whether the right
+// side runs: the pop of its copy prints nothing, and a && or || whose value
+// is discarded is one statement, so the call on the right stays guarded.
+TEST_F(engine_Branches, ACallOnEitherSideOfAShortCircuitStaysInIt) {
+    std::uint32_t f = h.name("f");
+    std::uint32_t g = h.name("g");
+    const Code callF = Code().getlocal1().callproperty(f, 0);
+    const Code callG = Code().getlocal2().callproperty(g, 0);
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> body;
+        Lines expected;
+    };
+    auto ifOn = [](const std::string& condition) {
+        return Lines{"if(" + condition + ")", "{", "\ttrace(1);", "}", "trace(2);"};
+    };
+    auto inIf = [&](FlowCode& f) { f.iffalse("after").put(traceByte(1)).at("after").put(traceByte(2)); };
+    const Row rows[] = {
+        {"&& in a condition",
+         [&](FlowCode& c) {
+             c.put(Code(callF).dup()).iffalse("L").put(Code().pop().append(callG)).at("L");
+             inIf(c);
+         },
+         ifOn("param1.f() && param2.g()")},
+        {"|| in a condition, ASC 2.0 (convert_b after the dup)",
+         [&](FlowCode& c) {
+             c.put(Code(callF).convert_b().dup().convert_b()).iftrue("L").put(Code().pop().append(callG).convert_b());
+             c.at("L");
+             inIf(c);
+         },
+         ifOn("param1.f() || param2.g()")},
+        {"&& as a statement",
+         [&](FlowCode& c) {
+             c.put(Code().getlocal1().dup()).iffalse("L").put(Code().pop().getlocal1().callproperty(f, 0)).at("L");
+             c.put(Code().pop()).put(traceByte(2));
+         },
+         {"param1 && param1.f();", "trace(2);"}},
+        {"|| as a statement, a call on both sides",
+         [&](FlowCode& c) {
+             c.put(Code(callF).dup()).iftrue("L").put(Code().pop().append(callG)).at("L").put(Code().pop());
+             c.put(traceByte(2));
+         },
+         {"param1.f() || param2.g();", "trace(2);"}},
+        {"&& as a value",
+         [&](FlowCode& c) {
+             c.put(Code(callF).dup()).iffalse("L").put(Code().pop().append(callG)).at("L").put(Code().setlocal(3));
+         },
+         {"param3 = param1.f() && param2.g();"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode c;
+        row.body(c);
+        EXPECT_EQ(run(c), row.expected);
+    }
+}
+
+// trace(1 + (param1 || param2)): the || is deeper in the value than the call,
+// and never a guard in front of it.
+TEST_F(engine_Branches, AShortCircuitInsideACallStatementIsNoGuardOfTheCall) {
+    FlowCode c;
+    c.put(Code().findpropstrict(trace).pushbyte(1).getlocal1().dup()).iftrue("L");
+    c.put(Code().pop().getlocal2()).at("L").put(Code().add().callproperty(trace, 1).pop());
+    Lines lines = run(c);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("trace(", 0), 0u) << lines[0];
 }
 
 TEST_F(engine_Branches, AShortCircuitConditionEndsADoWhileLoop) {

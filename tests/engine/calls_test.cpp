@@ -77,9 +77,37 @@ TEST_F(engine_Calls, CallStatements) {
             {"the super constructor", Code().getlocal0().getlocal1().getlocal2().constructsuper(2),
              {"super(param1, param2);"}},
             {"the super constructor without arguments", Code().getlocal0().constructsuper(0), {"super();"}},
-            {"a call value discarded", Code().getlocal1().callproperty(f, 0).pop(), {}},
+            {"a call value discarded", Code().getlocal1().callproperty(f, 0).pop(), {"param1.f();"}},
         },
         twoParameters);
+}
+
+// ASC 2.0 and asc.jar write no callpropvoid: every call statement is the
+// call and a pop of its value, and so is a call of any other kind.
+TEST_F(engine_Calls, ACallWhoseValueIsDiscardedIsAStatement) {
+    std::uint32_t error = h.name("Error");
+    check(
+        {
+            {"trace of a string", Code().findpropstrict(trace).pushstring(hi).callproperty(trace, 1).pop(),
+             {"trace(\"hi\");"}},
+            {"a method of this", Code().getlocal0().pushbyte(1).callproperty(f, 1).pop(), {"f(1);"}},
+            {"a method of a value", Code().getlocal1().getlocal2().callproperty(f, 1).pop(), {"param1.f(param2);"}},
+            {"a run-time name", Code().getlocal1().getlocal2().callproperty(late, 0).pop(), {"param1[param2]();"}},
+            {"coerced before the pop", Code().getlocal1().callproperty(f, 0).coerce_a().pop(), {"param1.f();"}},
+            {"super", Code().getlocal0().getlocal1().callsuper(f, 1).pop(), {"super.f(param1);"}},
+            {"a function value", Code().getlocal1().pushnull().getlocal2().call(1).pop(), {"param1(param2);"}},
+            {"construct", Code().getlex(foo).construct(0).pop(), {"new Foo();"}},
+            {"constructprop", Code().findpropstrict(error).pushstring(hi).constructprop(error, 1).pop(),
+             {"new Error(\"hi\");"}},
+            {"one after another", Code().getlocal0().callproperty(f, 0).pop().getlocal1().callproperty(f, 0).pop(),
+             {"f();", "param1.f();"}},
+            {"a value used is no statement", Code().getlocal0().callproperty(f, 0).returnvalue(), {"return f();"}},
+        },
+        twoParameters);
+    Code statement;
+    statement.findpropstrict(f).callproperty(f, 0).pop();
+    // A name found on the scope chain prints alone in a static method too: it may be a global.
+    EXPECT_EQ(h.run(statement, {}, RunOptions{.isStatic = true}), (Lines{"f();"}));
 }
 
 TEST_F(engine_Calls, Construction) {

@@ -114,7 +114,7 @@ TEST_F(engine_Literals, PopPrintsOnlyValuesWithAnEffect) {
         {"a construction", Code().getlex(foo).construct(0), {"new Foo();"}},
         {"a construction by name", Code().findpropstrict(foo).constructprop(foo, 0), {"new Foo();"}},
         {"a delete", Code().getlocal1().deleteproperty(f), {"delete param1.f;"}},
-        {"a call by name", Code().getlocal1().callproperty(f, 0), {}},
+        {"a call by name", Code().getlocal1().callproperty(f, 0), {"param1.f();"}},
         {"a constant", Code().pushbyte(1), {}},
         {"a variable", Code().getlocal1(), {}},
         {"a sum", Code().getlocal1().pushbyte(1).add(), {}},

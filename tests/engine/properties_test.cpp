@@ -210,9 +210,10 @@ TEST_F(engine_Properties, GlobalScopeSlotsAreNamedByTheScript) {
             {"the class itself has no slot id here", Code().getglobalscope().getslot(0).returnvalue(), {"return ;"}},
         },
         parameters(1));
-    // Without the class being printed there is no script to ask.
+    // Without the class being printed, the body still sees the script it
+    // initialises (here the same method is the script's initialiser).
     EXPECT_EQ(h.run(Code().getglobalscope().getslot(2).returnvalue(), {}, RunOptions{.withClassInfo = false}),
-              (Lines{"return ;"}));
+              (Lines{"return Settings;"}));
 }
 
 // "Settings.hits++", "count++" and "Main.total += 2" keep their receiver in a
@@ -271,6 +272,47 @@ TEST_F(engine_Properties, ActivationSlots) {
     h.run(activation().getscopeobject(0).pushbyte(5).setslot(2), shape);
     EXPECT_TRUE(h.context().declaredSlots.count(
         AbcFile::findSlotTrait(*h.abcFile().findMethodBody(h.abcFile().methods.size() - 1), 2)));
+}
+
+// ASC 2.0 reads and writes the variables of a script through the slots of
+// its global object. In the harness the body under test is the script's
+// initialiser; a closure made in it is any other body of the script.
+TEST_F(engine_Properties, GlobalSlotsAreTheVariablesOfTheScript) {
+    std::uint32_t total = h.name("total");
+    std::uint32_t helper = h.name("helper");
+    std::uint32_t other = h.name("Other");
+    TraitSpec function;
+    function.name = helper;
+    function.kind = TraitKind::Function;
+    function.a = 2;
+    h.scriptTraits = {slotTrait(total, 1, h.intType), function, classTrait(other, 0, 3)};
+    MethodShape shape = twoParameters;
+    shape.traits = {slotTrait(h.name("local"), 1, h.stringType)};
+    check(
+        {
+            {"read through getglobalscope", Code().getglobalscope().getslot(1).returnvalue(), {"return total;"}},
+            {"written through getglobalscope", Code().getglobalscope().getlocal1().setslot(1),
+             {"total = param1;"}},
+            {"read through the initialiser's first scope",
+             Code().getlocal0().pushscope().getscopeobject(0).getslot(1).returnvalue(), {"return total;"}},
+            {"written through the initialiser's this", Code().getlocal0().pushbyte(3).setslot(1), {"total = 3;"}},
+            {"typed by the trait", Code().getglobalscope().getslot(1).setlocal3(), {"var _loc_3:int = total;"}},
+            {"a function of the script", Code().getglobalscope().getslot(2).pushnull().call(0).pop(),
+             {"helper();"}},
+            {"a class of the script", Code().getglobalscope().getslot(3).construct(0).returnvalue(),
+             {"return new Other();"}},
+            {"in a condition", Code().getglobalscope().getslot(1).iffalse(0).returnvoid(), {"if(total)", "{", "}"}},
+            {"a slot the script lacks stays an activation slot",
+             Code().newactivation().dup().setlocal3().pushscope().getscopeobject(0).getslot(1).returnvalue(),
+             {"return local;"}},
+        },
+        shape);
+    std::uint32_t closure = h.addMethod(Code().getglobalscope().getslot(1).getlocal1().add().returnvalue(),
+                                        parameters(1));
+    Code code;
+    code.newfunction(closure).pop();
+    EXPECT_EQ(h.run(code), (Lines{"function _func_" + std::to_string(closure) + "()", "{",
+                                  "\treturn total + param1;", "}"}));
 }
 
 TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
