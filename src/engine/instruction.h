@@ -51,6 +51,9 @@ public:
     bool isInitializer = false;
 
     std::array<ExprItem*, kRegisterCount> registers{};
+    // Registers the body kills: the compiler's own temporaries, found by a
+    // scan before the pass.
+    std::vector<bool> temporaries;
     std::vector<ExprItem*> exprStack;
     std::vector<ControlBlock> blockStack;
     std::string conditionPrefix;
@@ -61,6 +64,10 @@ public:
     std::uint64_t work = 0;
     std::uint32_t junkCount = 0;
     ExprItem* pendingSwitchSubject = nullptr;
+    // An inclocal or declocal whose variable the next instruction reads: that
+    // read is "++i" or "--i" (the sign), when it is decoded at that offset.
+    std::uint32_t steppedRead = 0;
+    const char* steppedReadSign = nullptr;
     bool catchLocalStored = false;
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;
