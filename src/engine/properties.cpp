@@ -122,6 +122,10 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     if (valueText.size() == value->text.size() && foldStepIntoCopy(state, *value, target, 0)) {
         return;
     }
+    if (valueText.size() == value->text.size() && value->stepped && value->stepped->text == target) {
+        state.emit(target + (value->step > 0 ? "++;" : "--;"));
+        return;
+    }
     state.emit(target + " = " + valueText + ";");
 }
 

@@ -28,15 +28,38 @@ bool foldStepIntoCopy(BodyState& state, const ExprItem& value, const std::string
     return true;
 }
 
-bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
-    if (index >= state.temporaries.size() || !state.temporaries[index] || state.registers[index] ||
-        state.exprStack.empty() || !state.conditionPrefix.empty()) {
+namespace {
+
+// A name or a path of names ("Test", "a.b"): read again, it gives what it gave.
+bool isNamePath(const std::string& text) {
+    if (text.empty()) {
         return false;
     }
-    const ExprItem* copy = state.exprStack.back();
-    bool receiver = value->isVariable && copy == value;
-    bool stepped = value->stepped && (copy == value || copy == value->stepped);
-    if (!receiver && !stepped) {
+    for (char c : text) {
+        bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '$' || c == '.';
+        if (!nameChar) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
+    if (index >= state.temporaries.size() || !state.temporaries[index] || state.registers[index] ||
+        !state.conditionPrefix.empty()) {
+        return false;
+    }
+    const ExprItem* copy = state.exprStack.empty() ? nullptr : state.exprStack.back();
+    // A stepped value waits for the store it is made for; the scope object a
+    // name was found on and a copy of a name can be read as often as the
+    // compiler reads them. (A constant stays declared: the index of a for-each
+    // loop is one.)
+    bool keep = value->stepped || value->text.empty() ||
+                (copy == value && (value->isVariable || isNamePath(value->text)));
+    if (!keep) {
         return false;
     }
     state.registers[index] = value;

@@ -74,6 +74,28 @@ TEST_F(engine_Steps, AStepUsedAsAValueIsReadWhereTheSourceReadIt) {
          {"var _loc_3:* = ++param2.count;"}},
         {"this.hits-- with decrement_i",
          traced(propertyStep(hits, Code().getlocal0(), Code().dup().decrement_i())), {"trace(this.hits--);"}},
+        {"a static by its name: findproperty",
+         traced(propertyStep(hits, Code().findproperty(hits), Code().dup().increment().convert_u())),
+         {"trace(hits++);"}},
+        {"a static through its class: getlex",
+         traced(propertyStep(hits, Code().getlex(h.className), Code().dup().increment())), {"trace(Main.hits++);"}},
+        {"a[1]-- as a statement, the index kept in a register",
+         Code()
+             .getlocal2()
+             .dup()
+             .pushbyte(1)
+             .setlocal(5)
+             .getlocal(5)
+             .getproperty(element)
+             .decrement()
+             .setlocal(6)
+             .getlocal(5)
+             .getlocal(6)
+             .setproperty(element)
+             .kill(6)
+             .kill(5)
+             .pop(),
+         {"var _loc_5:int = 1;", "param2[_loc_5]--;"}},
         {"two steps in one call",
          Code()
              .findpropstrict(trace)
