@@ -127,6 +127,14 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         keepInTemporary(state, value, index)) {
         return;
     }
+    // "s = s + 1" would join a string where "s++" counts.
+    const ControlBlock& block = state.innermost();
+    bool inLoopTest = block.kind == BlockKind::While && !block.started;
+    if (stepTarget && value->stepped && value->stepped->text == stepTarget->text && state.conditionPrefix.empty() &&
+        !block.iteration && !inLoopTest) {
+        state.emit(stepTarget->text + (value->step > 0 ? "++;" : "--;"));
+        return;
+    }
     std::string name;
     bool declaration = false;
     bool copiesThis = false;

@@ -117,8 +117,11 @@ TEST_F(engine_Steps, StepsAsStatementsStayStatements) {
     std::vector<BodyRow> rows = {
         {"inclocal_i alone", Code().inclocal_i(1), {"param1++;"}},
         {"declocal alone", Code().declocal(1), {"param1--;"}},
-        {"increment_i and a store", Code().getlocal1().increment_i().convert_i().setlocal1(),
-         {"param1 = param1 + 1;"}},
+        {"increment_i and a store", Code().getlocal1().increment_i().convert_i().setlocal1(), {"param1++;"}},
+        {"an untyped increment counts, never joins a string",
+         Code().getlocal1().increment().coerce_a().setlocal1(), {"param1++;"}},
+        {"a decrement of a uint", Code().getlocal1().decrement().convert_u().setlocal1(), {"param1--;"}},
+        {"a sum is no step", Code().getlocal1().pushbyte(1).add().setlocal1(), {"param1 = param1 + 1;"}},
         {"inclocal then a statement that reads it", Code().inclocal_i(1).append(traced(Code().getlocal1())),
          {"param1++;", "trace(param1);"}},
         {"o.count += n", Code().getlocal2().getlocal2().getproperty(count).getlocal1().add().setproperty(count),
