@@ -82,6 +82,7 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
     context.currentClassName = name.nameText;
     context.currentClassInfo = classInfo;
     context.importSet.clear();
+    context.packageImports.clear();
     context.currentLines = &lines;
     if (!lines.empty()) {
         return;

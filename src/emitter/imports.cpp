@@ -36,7 +36,9 @@ void emitImports(PrintContext& context, int indent, const std::string& packageTe
         }
         packages.push_back(std::move(text));
     }
+    packages.insert(packages.end(), context.packageImports.begin(), context.packageImports.end());
     std::sort(packages.begin(), packages.end());
+    packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
     LineList& lines = *context.currentLines;
     for (std::size_t k = 0; k < packages.size(); ++k) {
         lines.insertLine(k + 2, indent + 1, "import " + packages[k] + ".*;");

@@ -207,3 +207,34 @@ void throwValue(BodyState& state, const Instruction&) {
 }
 
 }  // namespace tolvask::handlers
+
+namespace tolvask::handlers {
+
+// A late-bound call by dispatch id: the id is all the bytecode tells of the name.
+void callMethod(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ExprItem* receiver = state.pop();
+    std::string name = "method" + std::to_string(instruction.index);
+    pushWithEffect(state, 0, callText(*receiver, nullptr, name) + arguments);
+}
+
+// A call of a method by its index: named by the method's own name when it has one.
+void callStatic(BodyState& state, const Instruction& instruction) {
+    std::string arguments = argumentList(state, instruction.second, true);
+    ExprItem* receiver = state.pop();
+    const MethodInfo* method = state.abc.methodAt(instruction.index);
+    if (!method) {
+        state.rejected = true;
+        return;
+    }
+    const std::string* stored = state.abc.stringAt(method->name);
+    std::string name = stored && !stored->empty() ? *stored : "method" + std::to_string(instruction.index);
+    // Some compilers store "Class/name" or "ns:name" as a method's own name.
+    name = name.substr(name.find_last_of("/:") + 1);
+    if (name.empty()) {
+        name = "method" + std::to_string(instruction.index);
+    }
+    pushWithEffect(state, method->return_type, callText(*receiver, nullptr, name) + arguments);
+}
+
+}  // namespace tolvask::handlers

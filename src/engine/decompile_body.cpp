@@ -7,6 +7,7 @@
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
+#include "engine/steps.h"
 #include "names/multiname_text.h"
 #include "names/parameter_names.h"
 #include "structure/print_context.h"
@@ -144,6 +145,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
         context.scopeList.clear();
     }
     setUpRegisters(state);
+    findTemporaries(state);
     context.work.grant(methodIndex, body->code.size());
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.

@@ -21,6 +21,10 @@ struct ExprItem {
     bool hasEffect = false;  // a call or property read: printed as a statement when popped
     bool isVariable = false;  // held by a register as its variable ("this", a parameter, a local)
     std::string text;        // the ActionScript text; a variable's name once stored in a register
+    // An increment or decrement: the value it steps and by how much (+1, -1),
+    // so that a store of it can print as "i++" or "++i" where the source did.
+    const ExprItem* stepped = nullptr;
+    int step = 0;
 };
 
 // Owns every item made while a class's bodies are decompiled; items are shared

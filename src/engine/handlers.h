@@ -24,12 +24,16 @@ void pushNan(BodyState&, const Instruction&);
 void pushString(BodyState&, const Instruction&);
 void pushInt(BodyState&, const Instruction&);
 void pushDouble(BodyState&, const Instruction&);
+void pushUint(BodyState&, const Instruction&);
 void pop(BodyState&, const Instruction&);
 void dup(BodyState&, const Instruction&);
 void swap(BodyState&, const Instruction&);
-void changeType(BodyState&, const Instruction&);  // convert_s/i/u/b, esc_xelem/xattr, coerce, coerce_a/s
+// convert_s/i/u/b/o, esc_xelem/xattr, coerce, coerce_a/s/b/i/d/u/o
+void changeType(BodyState&, const Instruction&);
 void convertDouble(BodyState&, const Instruction&);
 void asTypeLate(BodyState&, const Instruction&);
+void asType(BodyState&, const Instruction&);  // astype: the type is the operand
+void isType(BodyState&, const Instruction&);  // istype: the type is the operand
 void negate(BodyState&, const Instruction&);
 void increment(BodyState&, const Instruction&);
 void decrement(BodyState&, const Instruction&);
@@ -54,6 +58,9 @@ void getGlobalScope(BodyState&, const Instruction&);
 void getScopeObject(BodyState&, const Instruction&);
 void getSlot(BodyState&, const Instruction&);
 void setSlot(BodyState&, const Instruction&);
+void getOuterScope(BodyState&, const Instruction&);
+void getGlobalSlot(BodyState&, const Instruction&);
+void setGlobalSlot(BodyState&, const Instruction&);
 
 // Calls, construction, closures and returns (calls.cpp).
 void call(BodyState&, const Instruction&);
@@ -64,6 +71,8 @@ void constructProp(BodyState&, const Instruction&);
 void callPropVoid(BodyState&, const Instruction&);
 void callSuperVoid(BodyState&, const Instruction&);
 void constructSuper(BodyState&, const Instruction&);
+void callMethod(BodyState&, const Instruction&);  // callmethod: a method by dispatch id
+void callStatic(BodyState&, const Instruction&);  // callstatic: a method by index
 void newObject(BodyState&, const Instruction&);
 void newArray(BodyState&, const Instruction&);
 void applyType(BodyState&, const Instruction&);
@@ -80,7 +89,16 @@ void jump(BodyState&, const Instruction&);
 void lookupSwitch(BodyState&, const Instruction&);
 void newCatch(BodyState&, const Instruction&);
 void hasNext2(BodyState&, const Instruction&);
+void hasNext(BodyState&, const Instruction&);
 void nextName(BodyState&, const Instruction&);
 void nextValue(BodyState&, const Instruction&);
+
+// Namespaces as values and the default XML namespace (namespaces.cpp).
+void pushNamespace(BodyState&, const Instruction&);
+void defaultXmlNamespace(BodyState&, const Instruction&);      // dxns
+void defaultXmlNamespaceLate(BodyState&, const Instruction&);  // dxnslate
+
+// li8 .. sf64 and sxi1 .. sxi16 (domain_memory.cpp).
+void domainMemory(BodyState&, const Instruction&);
 
 }  // namespace tolvask::handlers

@@ -51,6 +51,9 @@ public:
     bool isInitializer = false;
 
     std::array<ExprItem*, kRegisterCount> registers{};
+    // Registers the body kills: the compiler's own temporaries, found by a
+    // scan before the pass.
+    std::vector<bool> temporaries;
     std::vector<ExprItem*> exprStack;
     std::vector<ControlBlock> blockStack;
     std::string conditionPrefix;
@@ -66,6 +69,10 @@ public:
     const ExprItem* shortCircuitCopy = nullptr;
     // The stack depth of the operand that conditionPrefix joins.
     std::size_t conditionPrefixDepth = 0;
+    // An inclocal or declocal whose variable the next instruction reads: that
+    // read is "++i" or "--i" (the sign), when it is decoded at that offset.
+    std::uint32_t steppedRead = 0;
+    const char* steppedReadSign = nullptr;
     bool catchLocalStored = false;
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;

@@ -51,6 +51,13 @@ void hasNext2(BodyState& state, const Instruction& instruction) {
                                                                                      registerText(instruction.second)})));
 }
 
+// The older form of the loop test: the object and the index on the stack.
+void hasNext(BodyState& state, const Instruction&) {
+    ExprItem* index = state.pop();
+    ExprItem* object = state.pop();
+    state.push(state.make(state.abc.booleanType, fillTemplate("__hasnext(%s, %s)", {object->text, index->text})));
+}
+
 void nextName(BodyState& state, const Instruction&) {
     state.pop();
     state.pop();

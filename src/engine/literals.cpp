@@ -92,6 +92,14 @@ void pushInt(BodyState& state, const Instruction& instruction) {
     pushConstant(state, state.abc.intType, std::to_string(state.abc.ints[instruction.index]));
 }
 
+void pushUint(BodyState& state, const Instruction& instruction) {
+    if (instruction.index >= state.abc.uints.size()) {
+        state.rejected = true;
+        return;
+    }
+    pushConstant(state, state.abc.uintType, std::to_string(state.abc.uints[instruction.index]));
+}
+
 void pushDouble(BodyState& state, const Instruction& instruction) {
     if (instruction.index >= state.abc.doubles.size()) {
         state.rejected = true;
@@ -150,6 +158,10 @@ void changeType(BodyState& state, const Instruction& instruction) {
     case 0x73: item->type = abc.intType; break;      // convert_i
     case 0x74: item->type = abc.uintType; break;     // convert_u
     case 0x76: item->type = abc.booleanType; break;  // convert_b
+    case 0x81: item->type = abc.booleanType; break;  // coerce_b
+    case 0x83: item->type = abc.intType; break;      // coerce_i
+    case 0x84: item->type = abc.numberType; break;   // coerce_d
+    case 0x88: item->type = abc.uintType; break;     // coerce_u
     case 0x80: item->type = instruction.index; break;  // coerce
     case 0x82: item->type = 0; break;                // coerce_a
     default: break;
@@ -168,6 +180,18 @@ void asTypeLate(BodyState& state, const Instruction&) {
     state.push(state.make(type->type, formatTwo("%s as %s", *value, *type)));
 }
 
+void asType(BodyState& state, const Instruction& instruction) {
+    ExprItem* value = state.pop();
+    std::string type = state.context.resolvedNameText(instruction.index);
+    state.push(state.make(instruction.index, wrapOperand(value->text) + " as " + type));
+}
+
+void isType(BodyState& state, const Instruction& instruction) {
+    ExprItem* value = state.pop();
+    std::string type = state.context.resolvedNameText(instruction.index);
+    state.push(state.make(state.abc.booleanType, wrapOperand(value->text) + " is " + type));
+}
+
 void negate(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
     state.push(state.make(value->type, prefixed('-', *value)));
@@ -175,12 +199,18 @@ void negate(BodyState& state, const Instruction&) {
 
 void increment(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
-    state.push(state.make(value->type, formatOne("%s + 1", *value)));
+    ExprItem* stepped = state.make(value->type, formatOne("%s + 1", *value));
+    stepped->stepped = value;
+    stepped->step = 1;
+    state.push(stepped);
 }
 
 void decrement(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
-    state.push(state.make(value->type, formatOne("%s - 1", *value)));
+    ExprItem* stepped = state.make(value->type, formatOne("%s - 1", *value));
+    stepped->stepped = value;
+    stepped->step = -1;
+    state.push(stepped);
 }
 
 void typeOf(BodyState& state, const Instruction&) {

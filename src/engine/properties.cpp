@@ -4,6 +4,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
+#include "engine/steps.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 
@@ -203,7 +204,16 @@ void setProperty(BodyState& state, const Instruction& instruction) {
         }
         return;
     }
-    state.emit(memberText(*object, runtimeName, name.nameText) + " = " + valueText + ";");
+    // The prefix of a conditional value was taken into the text: no step then.
+    std::string target = memberText(*object, runtimeName, name.nameText);
+    if (valueText.size() == value->text.size() && foldStepIntoCopy(state, *value, target, 0)) {
+        return;
+    }
+    if (valueText.size() == value->text.size() && value->stepped && value->stepped->text == target) {
+        state.emit(target + (value->step > 0 ? "++;" : "--;"));
+        return;
+    }
+    state.emit(target + " = " + valueText + ";");
 }
 
 void pushScope(BodyState& state, const Instruction&) { state.context.scopeList.push_back(state.pop()); }
@@ -294,6 +304,24 @@ void setSlot(BodyState& state, const Instruction& instruction) {
         state.catchSlotId = instruction.index;
         state.catchSlotItem = value;
     }
+}
+
+}  // namespace tolvask::handlers
+
+namespace tolvask::handlers {
+
+// The scope objects outside a closure are not known here: the value is left
+// unnamed, as getscopeobject leaves one past the scope list.
+void getOuterScope(BodyState& state, const Instruction&) { state.push(state.make(0, "")); }
+
+// The global object's slots carry no names the body can see.
+void getGlobalSlot(BodyState& state, const Instruction& instruction) {
+    state.push(state.make(0, "_globalSlot" + std::to_string(instruction.index)));
+}
+
+void setGlobalSlot(BodyState& state, const Instruction& instruction) {
+    ExprItem* value = state.pop();
+    state.emit("_globalSlot" + std::to_string(instruction.index) + " = " + value->text + ";");
 }
 
 }  // namespace tolvask::handlers

@@ -3,7 +3,9 @@
 
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
+#include "engine/decoding_table.h"
 #include "engine/handlers.h"
+#include "engine/steps.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 
@@ -60,6 +62,60 @@ bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
     return false;
 }
 
+// The register a getlocal at `offset` reads, or -1 when there is none.
+std::int64_t registerReadAt(const BodyState& state, std::uint32_t offset) {
+    int opcode = state.codeByte(offset);
+    if (opcode >= 0xD0 && opcode <= 0xD3) {
+        return opcode - 0xD0;
+    }
+    const OpcodeRow* row = opcode == 0x62 ? opcodeRow(0x62) : nullptr;
+    Instruction read;
+    if (!row || !decodeInstruction(state.body.code.data(), state.body.code.size(), offset, *row, read)) {
+        return -1;
+    }
+    return read.index;
+}
+
+// Whether the read after a step belongs to the same expression: one is being
+// built (a loop test, or values on the stack), and no block ends between the
+// two, as the body of a loop ends before the test that a jump leads to.
+bool readsStepAsValue(const BodyState& state) {
+    const ControlBlock& innermost = state.blockStack.back();
+    bool inLoopTest = innermost.kind == BlockKind::While && !innermost.started;
+    if (!inLoopTest && state.exprStack.empty()) {
+        return false;
+    }
+    for (const ControlBlock& block : state.blockStack) {
+        if (block.end == state.next || block.elseEnd == state.next) {
+            return false;
+        }
+    }
+    return !state.tryStartingAt(state.next) && !state.handlerStartingAt(state.next);
+}
+
+// inclocal and declocal. Read before, the old value stays on the stack: "i++"
+// in its place. Read at once after, the new value is read: "++i" there.
+// Otherwise a statement of its own.
+void stepLocal(BodyState& state, const Instruction& instruction, int step) {
+    ExprItem* item = state.registers[instruction.index];
+    if (!item) {
+        return;
+    }
+    const char* sign = step > 0 ? "++" : "--";
+    if (!state.exprStack.empty() && state.exprStack.back() == item) {
+        ExprItem* expression = state.make(item->type, item->text + sign);
+        expression->hasEffect = true;
+        state.exprStack.back() = expression;
+        return;
+    }
+    if (readsStepAsValue(state) && registerReadAt(state, state.next) == instruction.index) {
+        state.steppedRead = state.next;
+        state.steppedReadSign = sign;
+        return;
+    }
+    state.emit(item->text + sign + ";");
+}
+
 }  // namespace
 
 void getLocal(BodyState& state, const Instruction& instruction) {
@@ -69,6 +125,11 @@ void getLocal(BodyState& state, const Instruction& instruction) {
         state.registers[index]->isVariable = true;
     }
     ExprItem* item = state.registers[index];
+    if (state.steppedRead == instruction.offset && state.steppedReadSign) {
+        item = state.make(item->type, state.steppedReadSign + item->text);
+        item->hasEffect = true;
+        state.steppedReadSign = nullptr;
+    }
     state.push(item);
     if (item->isJunk) {
         state.keepPreviousOpcode = true;
@@ -78,6 +139,19 @@ void getLocal(BodyState& state, const Instruction& instruction) {
 void setLocal(BodyState& state, const Instruction& instruction) {
     std::uint32_t index = registerOf(instruction, 0xD4);
     ExprItem* value = state.pop();
+    const ExprItem* stepTarget = state.registers[index];
+    if ((stepTarget && foldStepIntoCopy(state, *value, stepTarget->text, stepTarget->type)) ||
+        keepInTemporary(state, value, index)) {
+        return;
+    }
+    // "s = s + 1" would join a string where "s++" counts.
+    const ControlBlock& block = state.innermost();
+    bool inLoopTest = block.kind == BlockKind::While && !block.started;
+    if (stepTarget && value->stepped && value->stepped->text == stepTarget->text && state.conditionPrefix.empty() &&
+        !block.iteration && !inLoopTest) {
+        state.emit(stepTarget->text + (value->step > 0 ? "++;" : "--;"));
+        return;
+    }
     std::string name;
     bool declaration = false;
     bool copiesThis = false;
@@ -136,16 +210,8 @@ void kill(BodyState& state, const Instruction& instruction) {
     state.registers[instruction.index] = nullptr;
 }
 
-void incLocal(BodyState& state, const Instruction& instruction) {
-    if (const ExprItem* item = state.registers[instruction.index]) {
-        state.emit(formatOne("%s++;", *item));
-    }
-}
+void incLocal(BodyState& state, const Instruction& instruction) { stepLocal(state, instruction, 1); }
 
-void decLocal(BodyState& state, const Instruction& instruction) {
-    if (const ExprItem* item = state.registers[instruction.index]) {
-        state.emit(formatOne("%s--;", *item));
-    }
-}
+void decLocal(BodyState& state, const Instruction& instruction) { stepLocal(state, instruction, -1); }
 
 }  // namespace tolvask::handlers

@@ -53,6 +53,8 @@ constexpr OperatorRow kArithmetic[] = {
     {0xA0, "%s + %s"},  {0xA1, "%s - %s"},  {0xA2, "%s * %s"},   {0xA3, "%s / %s"},
     {0xA4, "%s %% %s"}, {0xA5, "%s << %s"}, {0xA6, "%s >> %s"},  {0xA7, "%s >>> %s"},
     {0xA8, "%s & %s"},  {0xA9, "%s | %s"},  {0xAA, "%s ^ %s"},
+    // add_i, subtract_i, multiply_i: the same operators on ints.
+    {0xC5, "%s + %s"},  {0xC6, "%s - %s"},  {0xC7, "%s * %s"},
 };
 
 constexpr OperatorRow kComparison[] = {
@@ -161,6 +163,9 @@ void applyArithmeticOperator(BodyState& state, const Instruction& instruction) {
     std::uint32_t stringType = state.abc.stringType;
     if (instruction.opcode == 0xA0 && stringType != 0 && (left->type == stringType || right->type == stringType)) {
         type = stringType;
+    }
+    if (instruction.opcode >= 0xC5 && instruction.opcode <= 0xC7) {
+        type = state.abc.intType;
     }
     state.push(state.make(type, formatTwo(patternOf(kArithmetic, instruction.opcode), *left, *right)));
 }

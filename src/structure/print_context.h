@@ -36,6 +36,9 @@ struct PrintContext {
     ClassInfo* currentClassInfo = nullptr;
     // String indices of the namespace names met while printing the class.
     std::set<std::uint32_t> importSet;
+    // Packages the printed code needs that no name of the file stands for
+    // (the functions that domain-memory instructions print as).
+    std::set<std::string> packageImports;
     // Scope objects of the body being decompiled; kept across nested bodies.
     std::vector<ExprItem*> scopeList;
     ItemPool itemPool;

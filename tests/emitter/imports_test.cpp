@@ -89,5 +89,47 @@ TEST(emitter_imports, PackageUsedOnlyInsideABodyIsImported) {
     EXPECT_EQ(lines[4], "\tpublic class Clock");
 }
 
+TEST(emitter_imports, DomainMemoryImportsTheIntrinsicsOnceBesideThePackagesOfNames) {
+    AbcWriter abc;
+    std::uint32_t getTimer = abc.qualifiedName("flash.utils", "getTimer");
+    std::uint32_t run = abc.addMethod({});
+    // getlocal0, pushscope, pushbyte 8, li8, pop, pushbyte 1, pushbyte 8, si8,
+    // pushbyte 4, li32, pop, getlex flash.utils::getTimer, pop, returnvoid
+    abc.addBody(bodyFor(run, {0xD0, 0x30, 0x24, 8, 0x35, 0x29, 0x24, 1, 0x24, 8, 0x3A, 0x24, 4, 0x37, 0x29, 0x60,
+                              static_cast<std::uint8_t>(getTimer), 0x29, 0x47}));
+    InstanceSpec instance = instanceOf(abc.qualifiedName("app", "Heap"));
+    instance.traits = {methodTrait(abc.qualifiedName("", "run"), run)};
+    addClassWithScript(abc, instance);
+    Lines lines = printFirstClass(abc);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "\timport avm2.intrinsics.memory.*;");
+    EXPECT_EQ(lines[3], "\timport flash.utils.*;");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "\tpublic class Heap");
+    bool stored = false;
+    for (const std::string& line : lines) {
+        stored = stored || line.find("si8(1, 8);") != std::string::npos;
+    }
+    EXPECT_TRUE(stored);
+}
+
+TEST(emitter_imports, TheIntrinsicsAreNotImportedIntoAClassThatDoesNotUseThem) {
+    AbcWriter abc;
+    std::uint32_t load = abc.addMethod({});
+    abc.addBody(bodyFor(load, {0xD0, 0x30, 0x24, 8, 0x35, 0x29, 0x47}));  // li8 in the first class only
+    InstanceSpec first = instanceOf(abc.qualifiedName("app", "A"));
+    first.traits = {methodTrait(abc.qualifiedName("", "load"), load)};
+    addClassWithScript(abc, first);
+    addClassWithScript(abc, instanceOf(abc.qualifiedName("app", "B")));
+    PrintedDocument document(abc);
+    Lines a = document.print(0);
+    Lines b = document.print(1);
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_EQ(a[2], "\timport avm2.intrinsics.memory.*;");
+    for (const std::string& line : b) {
+        EXPECT_EQ(line.find("import"), std::string::npos) << line;
+    }
+}
+
 }  // namespace
 }  // namespace tolvask

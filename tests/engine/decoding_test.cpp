@@ -47,6 +47,18 @@ const std::map<std::uint8_t, OperandLayout>& decodedOpcodes() {
             {0xC2, L::U30},  {0xC3, L::U30},          {0xEF, L::Debug},                 {0xF0, L::U30},
             {0xF1, L::U30},
         };
+        // The rest of the documented set: what ASC 2.0, Alchemy and Haxe write.
+        const std::map<std::uint8_t, OperandLayout> more = {
+            {0x01, L::None}, {0x06, L::U30},    {0x07, L::None},    {0x1F, L::None}, {0x2E, L::U30},
+            {0x31, L::U30},  {0x43, L::U30U30}, {0x44, L::U30U30}, {0x4C, L::U30U30}, {0x5F, L::U30},
+            {0x67, L::U30},  {0x6E, L::U30},    {0x6F, L::U30},    {0x77, L::None}, {0x81, L::None},
+            {0x83, L::None}, {0x84, L::None},   {0x86, L::U30},    {0x88, L::None}, {0x89, L::None},
+            {0xB2, L::U30},  {0xF2, L::U30},    {0xF3, L::None},
+        };
+        m.insert(more.begin(), more.end());
+        for (int op = 0x35; op <= 0x3E; ++op) m[static_cast<std::uint8_t>(op)] = L::None;  // li8 .. sf64
+        for (int op = 0x50; op <= 0x52; ++op) m[static_cast<std::uint8_t>(op)] = L::None;  // sxi1 .. sxi16
+        for (int op = 0xC4; op <= 0xC7; ++op) m[static_cast<std::uint8_t>(op)] = L::None;  // negate_i .. multiply_i
         for (int op = 0x0C; op <= 0x0F; ++op) m[static_cast<std::uint8_t>(op)] = L::S24;   // ifnlt .. ifnge
         for (int op = 0x11; op <= 0x1A; ++op) m[static_cast<std::uint8_t>(op)] = L::S24;   // iftrue .. ifstrictne
         for (int op = 0x70; op <= 0x76; ++op) m[static_cast<std::uint8_t>(op)] = L::None;  // convert_s .. convert_b
@@ -267,14 +279,14 @@ TEST_F(engine_Decoding, StoppingClosesEveryOpenBlockWithItsBrace) {
     MethodShape shape;
     shape.method.paramTypes = {0, 0};
     Code code;
-    code.getlocal1().pushwith().getlocal2().pushwith().findpropstrict(trace).callpropvoid(trace, 0).op(0x01).op(0x02);
+    code.getlocal1().pushwith().getlocal2().pushwith().findpropstrict(trace).callpropvoid(trace, 0).op(0x00).op(0x02);
     EXPECT_EQ(h.run(code, shape, RunOptions{.baseIndent = 1}), (Lines{
                                                                    "\twith(param1)",
                                                                    "\t{",
                                                                    "\t\twith(param2)",
                                                                    "\t\t{",
                                                                    "\t\t\ttrace();",
-                                                                   "\t\t\t" + unrecognised(0x01),
+                                                                   "\t\t\t" + unrecognised(0x00),
                                                                    "\t\t}",
                                                                    "\t}",
                                                                }));

@@ -266,9 +266,15 @@ TEST_F(engine_Jumps, LoopShapesOfOtherCompilers) {
         {"statements of the loop's test stand before its header",
          [this](FlowCode& f) {
              f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+             f.at("test").put(Code().inclocal_i(2).getlocal1().pushbyte(0)).branch(0x17, "body").put(traceByte(9));
+         },
+         {"param2++;", "while(param1 > 0)", "{", "\ttrace(1);", "}", "trace(9);"}},
+        {"a step of a variable the test reads is part of the test",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(traceByte(1));
              f.at("test").put(Code().getlocal1().declocal_i(1).pushbyte(0)).branch(0x17, "body").put(traceByte(9));
          },
-         {"param1--;", "while(param1 > 0)", "{", "\ttrace(1);", "}", "trace(9);"}},
+         {"while(param1-- > 0)", "{", "\ttrace(1);", "}", "trace(9);"}},
         {"a short-circuit condition of a while loop",
          [this](FlowCode& f) {
              f.jump("test").at("body").put(Code().label()).put(traceByte(1));

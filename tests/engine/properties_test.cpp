@@ -228,21 +228,17 @@ TEST_F(engine_Properties, AFixedReceiverCopiedToARegisterKeepsItsName) {
     };
     check(
         {
-            {"a class from the global scope", increment(Code().getglobalscope().getslot(2)),
-             {"var _loc_3:* = Settings.hits + 1;", "Settings.hits = _loc_3;"}},
-            {"a class by getlex", increment(Code().getlex(h.className)),
-             {"var _loc_3:* = Main.hits + 1;", "Main.hits = _loc_3;"}},
-            {"a found scope", increment(Code().findpropstrict(hits)),
-             {"var _loc_3:* = hits + 1;", "hits = _loc_3;"}},
+            {"a class from the global scope", increment(Code().getglobalscope().getslot(2)), {"Settings.hits++;"}},
+            {"a class by getlex", increment(Code().getlex(h.className)), {"Main.hits++;"}},
+            {"a found scope", increment(Code().findpropstrict(hits)), {"hits++;"}},
             {"twice through the same register",
              increment(Code().getglobalscope().getslot(2)).append(increment(Code().getlex(h.className))),
-             {"var _loc_3:* = Settings.hits + 1;", "Settings.hits = _loc_3;", "var _loc_3:* = Main.hits + 1;",
-              "Main.hits = _loc_3;"}},
+             {"Settings.hits++;", "Main.hits++;"}},
             {"a class stored without a copy left is a variable",
              Code().getlex(h.className).coerce(h.name("Class")).setlocal2().getlocal2().returnvalue(),
              {"var _loc_2:Class = Main;", "return _loc_2;"}},
-            {"any other receiver keeps its register", increment(Code().getlocal1()),
-             {"var _loc_2:* = param1;", "var _loc_3:* = param1.hits + 1;", "_loc_2.hits = _loc_3;"}},
+            // The compiler kills both temporaries after the store: the step is the statement.
+            {"any other receiver", increment(Code().getlocal1()), {"param1.hits++;"}},
         },
         parameters(1));
 }

@@ -1,0 +1,85 @@
+#include "engine/steps.h"
+
+#include <span>
+
+#include "abc/abc_file.h"
+#include "engine/decoding_table.h"
+
+namespace tolvask {
+
+bool foldStepIntoCopy(BodyState& state, const ExprItem& value, const std::string& target, std::uint32_t type) {
+    if (!value.stepped || target.empty() || state.exprStack.empty() || value.stepped->text != target ||
+        !state.conditionPrefix.empty()) {
+        return false;
+    }
+    const char* sign = value.step > 0 ? "++" : "--";
+    ExprItem*& copy = state.exprStack.back();
+    std::string text;
+    if (copy->text == target) {
+        text = target + sign;
+    } else if (copy->stepped && copy->step == value.step && copy->text == value.text) {
+        text = sign + target;
+    } else {
+        return false;
+    }
+    ExprItem* expression = state.make(type, std::move(text));
+    expression->hasEffect = true;
+    copy = expression;
+    return true;
+}
+
+namespace {
+
+// A name or a path of names ("Test", "a.b"): read again, it gives what it gave.
+bool isNamePath(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '$' || c == '.';
+        if (!nameChar) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
+    if (index >= state.temporaries.size() || !state.temporaries[index] || state.registers[index] ||
+        !state.conditionPrefix.empty()) {
+        return false;
+    }
+    const ExprItem* copy = state.exprStack.empty() ? nullptr : state.exprStack.back();
+    // A stepped value waits for the store it is made for; the scope object a
+    // name was found on and a copy of a name can be read as often as the
+    // compiler reads them. (A constant stays declared: the index of a for-each
+    // loop is one.)
+    bool keep = value->stepped || value->text.empty() ||
+                (copy == value && (value->isVariable || isNamePath(value->text)));
+    if (!keep) {
+        return false;
+    }
+    state.registers[index] = value;
+    return true;
+}
+
+void findTemporaries(BodyState& state) {
+    constexpr std::uint8_t kKill = 0x08;
+    state.temporaries.assign(kRegisterCount, false);
+    std::span<const std::uint8_t> code = state.body.code;
+    Instruction instruction;
+    for (std::uint32_t offset = 0; offset < code.size(); offset += instruction.length) {
+        const OpcodeRow* row = opcodeRow(code[offset]);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
+            break;
+        }
+        if (instruction.opcode == kKill) {
+            state.temporaries[instruction.index] = true;
+        }
+    }
+}
+
+}  // namespace tolvask
