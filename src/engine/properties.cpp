@@ -41,7 +41,8 @@ TraitSlotInfo* initialValueSlot(BodyState& state, std::uint32_t multiname) {
         const auto& trait = cls->traits[position];
         const MultinameInfo* declared = state.abc.multinameAt(trait->name);
         const std::string* declaredName = declared ? state.abc.stringAt(declared->name) : nullptr;
-        if ((trait->kind == TraitKind::Slot || trait->kind == TraitKind::Const) && declaredName &&
+        // ASC 2.0 sets the metadata bit on slots too: the kind is its low bits.
+        if ((trait->baseKind() == TraitKind::Slot || trait->baseKind() == TraitKind::Const) && declaredName &&
             *declaredName == *storedName) {
             state.initialValuesFrom = position + 1;
             return static_cast<TraitSlotInfo*>(trait.get());

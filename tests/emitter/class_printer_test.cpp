@@ -106,7 +106,11 @@ TEST(emitter_class_printer, DeclarationsAsTheBytecodeSaysThem) {
     instance.superName = abc.qualifiedName("", "Base");
     TraitSpec toString = methodTrait(abc.qualifiedName("", "toString"), addEmptyMethod(abc), 0x61);
     toString.metadata = {abc.addMetadata(abc.addString("Inline"), {})};
-    instance.traits = {toString, methodTrait(abc.addQName(debugging, "info"), addEmptyMethod(abc), 0x11)};
+    // ASC puts the members of a namespace declared without a URI in a
+    // package-internal namespace of the URI it makes up.
+    std::uint32_t debuggingAsAsc = abc.addNamespace(0x17, "urn:C/debugging");
+    instance.traits = {toString, methodTrait(abc.addQName(debugging, "info"), addEmptyMethod(abc), 0x11),
+                       methodTrait(abc.addQName(debuggingAsAsc, "dump"), addEmptyMethod(abc))};
     addClassWithScript(abc, instance, cls);
 
     EXPECT_EQ(printFirstClass(abc), (Lines{
@@ -131,6 +135,10 @@ TEST(emitter_class_printer, DeclarationsAsTheBytecodeSaysThem) {
                                         "\t\t}",
                                         "",
                                         "\t\tfinal debugging function info()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "",
+                                        "\t\tdebugging function dump()",
                                         "\t\t{",
                                         "\t\t}",
                                         "\t}",

@@ -271,7 +271,11 @@ TEST_F(engine_Properties, StaticInitializerStoresThatStayStatements) {
     std::uint32_t b = h.name("b");
     std::uint32_t other = h.name("Other");
     std::uint32_t z = h.name("z");
-    h.classTraits = {slotTrait(a, 1, h.intType), slotTrait(b, 2, h.intType)};
+    // ASC 2.0 sets the metadata bit on slots as well.
+    TraitSpec withMetadata = slotTrait(b, 2, h.intType);
+    withMetadata.kind = 0x40;
+    withMetadata.metadata = {h.abc.addMetadata(h.string("Meta"), {})};
+    h.classTraits = {slotTrait(a, 1, h.intType), withMetadata};
     RunOptions options;
     options.isStatic = true;
     options.isInitializer = true;
