@@ -7,11 +7,12 @@
 
 namespace tolvask {
 
-// Fields and methods: private, protected, or public for every other kind.
+// Fields and methods: private, protected, internal, or public for every other kind.
 inline const char* memberAccessWord(std::uint32_t namespaceKind) {
     switch (namespaceKind) {
     case NamespaceKind::PrivateNs: return "private ";
     case NamespaceKind::ProtectedNamespace: return "protected ";
+    case NamespaceKind::PackageInternalNs: return "internal ";
     default: return "public ";
     }
 }

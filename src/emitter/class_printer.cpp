@@ -97,10 +97,19 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
 
     bool isInterface = instance->flags & InstanceFlag::ClassInterface;
     int memberIndent = indent + 2;
+    // The static initializer is decompiled first, for the initial values its
+    // stores give the declarations; what else it does prints after them, as
+    // the statements of the class body, which run in the order they stand.
+    LineList classBody;
+    context.currentLines = &classBody;
     printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface, true);
+    context.currentLines = &lines;
     bool staticFields = printFields(context, memberIndent, classInfo->traits, true);
     bool instanceFields = printFields(context, memberIndent, instance->trait, false);
-    if (staticFields || instanceFields) {
+    for (const OutputLine& line : classBody.lines()) {
+        lines.appendLine(line.indent, line.text);
+    }
+    if (staticFields || instanceFields || !classBody.empty()) {
         lines.appendLine(0, "");
     }
     if (printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface,

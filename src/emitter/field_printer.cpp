@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "abc/abc_file.h"
-#include "emitter/access_words.h"
+#include "emitter/namespace_words.h"
 #include "emitter/class_text_budget.h"
 #include "structure/number_text.h"
 #include "structure/print_context.h"
@@ -74,8 +74,16 @@ bool printFields(PrintContext& context, int indent, const TraitList& traits, boo
             break;
         }
         const auto& slot = static_cast<const TraitSlotInfo&>(*trait);
+        std::string line = memberAccessText(context, slot.name);
+        if (declaresNamespace(slot)) {
+            line += namespaceDeclarationText(context, slot);
+            boundText(line);
+            line += ';';
+            context.currentLines->appendLine(indent, std::move(line));
+            printed = true;
+            continue;
+        }
         ResolvedName name = context.resolveName(slot.name);
-        std::string line = memberAccessWord(name.namespaceKind);
         if (isStatic) {
             line += "static ";
         }

@@ -1,9 +1,9 @@
 #include "emitter/method_printer.h"
 
 #include "abc/abc_file.h"
-#include "emitter/access_words.h"
 #include "emitter/class_text_budget.h"
 #include "emitter/field_printer.h"
+#include "emitter/namespace_words.h"
 #include "engine/decompile_body.h"
 #include "names/multiname_text.h"
 #include "names/parameter_names.h"
@@ -24,14 +24,16 @@ std::string headerPrefix(PrintContext& context, bool nested, bool isStatic, bool
         if (!trait) {
             prefix = "public ";
         } else {
-            // One attribute alone names a word; both, or the metadata bit beside
-            // one, name none.
-            switch (trait->kind & 0xF0) {
-            case TraitAttribute::Final: prefix = "final "; break;
-            case TraitAttribute::Override: prefix = "override "; break;
-            default: break;
+            // The attribute bits alone: ASC 2.0 sets the metadata bit beside
+            // them on every method. Compilers mark static methods final, which
+            // the language does not let a static method say.
+            if ((trait->kind & TraitAttribute::Final) && !isStatic) {
+                prefix += "final ";
             }
-            prefix += memberAccessWord(multinameText(*context.currentAbc, trait->name).namespaceKind);
+            if (trait->kind & TraitAttribute::Override) {
+                prefix += "override ";
+            }
+            prefix += memberAccessText(context, trait->name);
         }
     }
     if (isStatic) {

@@ -2,6 +2,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
+#include "engine/vector_literals.h"
 #include "names/multiname_text.h"
 #include "names/obfuscated_names.h"
 #include "structure/text_bound.h"
@@ -61,13 +62,15 @@ void call(BodyState& state, const Instruction& instruction) {
 }
 
 void construct(BodyState& state, const Instruction& instruction) {
+    const ExprItem* onlyArgument = instruction.index == 1 && !state.exprStack.empty() ? state.exprStack.back() : nullptr;
     std::string arguments = argumentList(state, instruction.index, true);
     ExprItem* constructor = state.pop();
     std::string name = constructor->text;
     if (name.empty()) {
         name = multinameText(state.abc, constructor->type).nameText;
     }
-    pushWithEffect(state, constructor->type, "new " + name + arguments);
+    ExprItem* constructed = pushWithEffect(state, constructor->type, "new " + name + arguments);
+    startVectorLiteral(state, constructed, name, onlyArgument);
 }
 
 void callProperty(BodyState& state, const Instruction& instruction) {
@@ -92,6 +95,11 @@ void constructProp(BodyState& state, const Instruction& instruction) {
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
     std::string constructor = runtimeName ? receiverText(receiver->text) + "[" + runtimeName->text + "]" : name.nameText;
+    // A class reached through an object: "new (a.b)()", not "new b()". The
+    // scope object a name was found on (register 0 standing for it) stays implicit.
+    if (!runtimeName && receiver != state.registers[0] && showsReceiver(*receiver, name.nameText)) {
+        constructor = "(" + receiverText(receiver->text) + "." + name.nameText + ")";
+    }
     pushWithEffect(state, instruction.index, "new " + constructor + arguments);
 }
 

@@ -33,6 +33,15 @@ struct Instruction {
 // The number of registers a body can name.
 inline constexpr std::size_t kRegisterCount = 260;
 
+// A Vector constructed with a length, whose elements are being stored one by
+// one (engine/vector_literals.cpp).
+struct VectorLiteral {
+    std::string typeText;
+    std::string elementsText;  // "new <T>[" and the elements stored so far
+    std::uint32_t length = 0;
+    std::uint32_t filled = 0;
+};
+
 // The working state of one body being decompiled.
 class BodyState {
 public:
@@ -49,6 +58,8 @@ public:
     std::uint32_t methodIndex = 0;
     bool isStatic = false;
     bool isInitializer = false;
+    // A static initializer's stores before this class trait print as statements.
+    std::size_t initialValuesFrom = 0;
 
     std::array<ExprItem*, kRegisterCount> registers{};
     // Registers the body kills: the compiler's own temporaries, found by a
@@ -77,6 +88,7 @@ public:
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
+    std::unordered_map<const ExprItem*, VectorLiteral> vectorLiterals;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

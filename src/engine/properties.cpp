@@ -5,6 +5,7 @@
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
 #include "engine/steps.h"
+#include "engine/vector_literals.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 
@@ -22,17 +23,40 @@ std::string memberText(const ExprItem& object, const ExprItem* runtimeName, cons
     return receiverText(object.text) + "." + name;
 }
 
-TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
+// The class's slot or const trait `multiname` names, as an initial value the
+// static initializer may set: only while the initializer has printed nothing
+// yet, outside every block, and in the order the declarations print, so that
+// moving the stores into the declarations changes neither what runs first nor
+// what a later value reads. Null for any other store, which prints as a statement.
+TraitSlotInfo* initialValueSlot(BodyState& state, std::uint32_t multiname) {
     ClassInfo* cls = state.context.currentClassInfo;
-    if (!cls) {
+    if (!cls || !state.context.currentLines->empty() || state.blockStack.size() != 1) {
         return nullptr;
     }
-    for (const auto& trait : cls->traits) {
-        if ((trait->kind == TraitKind::Slot || trait->kind == TraitKind::Const) && trait->name == multiname) {
+    // Compilers store through a name with a namespace set as often as through
+    // the trait's own name: the local names are compared.
+    const MultinameInfo* stored = state.abc.multinameAt(multiname);
+    const std::string* storedName = stored ? state.abc.stringAt(stored->name) : nullptr;
+    if (!storedName) {
+        return nullptr;
+    }
+    for (std::size_t position = state.initialValuesFrom; position < cls->traits.size(); ++position) {
+        const auto& trait = cls->traits[position];
+        const MultinameInfo* declared = state.abc.multinameAt(trait->name);
+        const std::string* declaredName = declared ? state.abc.stringAt(declared->name) : nullptr;
+        // ASC 2.0 sets the metadata bit on slots too: the kind is its low bits.
+        if ((trait->baseKind() == TraitKind::Slot || trait->baseKind() == TraitKind::Const) && declaredName &&
+            *declaredName == *storedName) {
+            state.initialValuesFrom = position + 1;
             return static_cast<TraitSlotInfo*>(trait.get());
         }
     }
     return nullptr;
+}
+
+bool isAttributeName(std::uint8_t multinameKind) {
+    return multinameKind == MultinameKind::QNameA || multinameKind == MultinameKind::MultinameA ||
+           multinameKind == MultinameKind::RTQNameA;
 }
 
 std::uint32_t slotIdOf(const TraitsInfo& trait) {
@@ -146,9 +170,10 @@ void getProperty(BodyState& state, const Instruction& instruction) {
         text = memberText(*object, runtimeName, name.nameText);
     } else if (!object->text.empty() && object->text != name.nameText) {
         bool xml = object->type != 0 && (object->type == state.abc.xmlType || object->type == state.abc.xmlListType);
-        text = receiverText(object->text) + (xml ? ".@" : ".") + name.nameText;
+        text = receiverText(object->text) + (xml || isAttributeName(name.kind) ? ".@" : ".") + name.nameText;
     } else {
-        text = name.nameText;
+        // Alone in an E4X filter ("@mimeType == mimeType") an attribute keeps its mark.
+        text = (isAttributeName(name.kind) ? "@" : "") + name.nameText;
     }
     ExprItem* item = state.make(0, std::move(text));
     item->hasEffect = true;
@@ -195,13 +220,20 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     ExprItem* value = state.pop();
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* object = state.pop();
+    // A store on the class itself: found by name, the class object the
+    // initializer runs on, or the class by its name (Haxe).
+    bool onClass = (object->text.empty() || object == state.registers[0] ||
+                    object->text == state.context.currentClassName) &&
+                   state.conditionPrefix.empty();
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
-    if (state.isStatic && state.isInitializer) {
-        // The static initializer's stores become the initial values of the static variables.
-        if (TraitSlotInfo* slot = classSlotNamed(state, instruction.index)) {
+    if (state.isStatic && state.isInitializer && !runtimeName && onClass) {
+        if (TraitSlotInfo* slot = initialValueSlot(state, instruction.index)) {
             state.context.slotValues[slot] = value->text;
+            return;
         }
+    }
+    if (valueText.size() == value->text.size() && fillVectorLiteral(state, object, runtimeName, *value)) {
         return;
     }
     // The prefix of a conditional value was taken into the text: no step then.

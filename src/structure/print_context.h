@@ -46,6 +46,10 @@ struct PrintContext {
     // Initial values of static variables, taken from the static initializer
     // as it is decompiled; printed in place of the stored default.
     std::unordered_map<const TraitSlotInfo*, std::string> slotValues;
+    // The namespaces `declaredNamespacesOf` declares, by URI: the multiname of
+    // the constant that declares each (emitter/namespace_words.cpp).
+    const AbcFile* declaredNamespacesOf = nullptr;
+    std::unordered_map<std::string, std::uint32_t> declaredNamespaces;
     // Activation slots whose declaration has been printed.
     std::unordered_set<const TraitSlotInfo*> declaredSlots;
     // Methods whose bodies are being decompiled, outermost first (closures nest).

@@ -69,6 +69,83 @@ TEST(emitter_class_printer, PrintsPackageImportsDeclarationFieldsAndMethodsInOrd
                                     }));
 }
 
+// As ASC 2.0 writes a class: the metadata bit on every method, static methods
+// final, a namespace declared in the class and a member in it, and a static
+// initializer that sets one variable and then stores to a name it does not declare.
+TEST(emitter_class_printer, DeclarationsAsTheBytecodeSaysThem) {
+    constexpr std::uint8_t kGetLocal0 = 0xD0, kPushScope = 0x30, kFindProperty = 0x5E, kPushByte = 0x24,
+                           kInitProperty = 0x68, kSetProperty = 0x61, kReturnVoid = 0x47;
+    AbcWriter abc;
+    std::uint32_t intType = abc.qualifiedName("", "int");
+    std::uint32_t name = abc.qualifiedName("", "C");
+    std::uint32_t privateNs = abc.addNamespace(0x05, "C");
+    std::uint32_t debugging = abc.addNamespace(0x08, "urn:C/debugging");
+    std::uint32_t count = abc.qualifiedName("", "count");
+    std::uint32_t other = abc.qualifiedName("", "other");
+
+    addEmptyMethod(abc);  // the fixture reads a static initializer of index 0 as none
+    std::uint32_t cinit = abc.addMethod({});
+    auto byte = [](std::uint32_t index) { return static_cast<std::uint8_t>(index); };
+    abc.addBody(bodyFor(cinit, {kGetLocal0, kPushScope,                                  //
+                                kFindProperty, byte(count), kPushByte, 3, kInitProperty, byte(count),  //
+                                kFindProperty, byte(other), kPushByte, 4, kSetProperty, byte(other),  //
+                                kReturnVoid}));
+    ClassSpec cls;
+    cls.cinit = cinit;
+    cls.traits = {
+        slotTrait(count, 1, intType),
+        [&] {
+            TraitSpec ns = slotTrait(abc.addQName(privateNs, "debugging"), 2, abc.qualifiedName("", "Namespace"),
+                                     debugging, 0x08);
+            ns.kind = 6;
+            return ns;
+        }(),
+        methodTrait(abc.qualifiedName("", "make"), addEmptyMethod(abc), 0x11),
+    };
+    InstanceSpec instance = instanceOf(name);
+    instance.superName = abc.qualifiedName("", "Base");
+    TraitSpec toString = methodTrait(abc.qualifiedName("", "toString"), addEmptyMethod(abc), 0x61);
+    toString.metadata = {abc.addMetadata(abc.addString("Inline"), {})};
+    // ASC puts the members of a namespace declared without a URI in a
+    // package-internal namespace of the URI it makes up.
+    std::uint32_t debuggingAsAsc = abc.addNamespace(0x17, "urn:C/debugging");
+    instance.traits = {toString, methodTrait(abc.addQName(debugging, "info"), addEmptyMethod(abc), 0x11),
+                       methodTrait(abc.addQName(debuggingAsAsc, "dump"), addEmptyMethod(abc))};
+    addClassWithScript(abc, instance, cls);
+
+    EXPECT_EQ(printFirstClass(abc), (Lines{
+                                        "package ",
+                                        "{",
+                                        "\tpublic class C extends Base",
+                                        "\t{",
+                                        "\t\tpublic static var count:int = 3;",
+                                        "\t\tprivate namespace debugging = \"urn:C/debugging\";",
+                                        "\t\tother = 4;",
+                                        "",
+                                        "\t\tpublic static function make()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "",
+                                        "\t\tpublic function C()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "",
+                                        "\t\toverride public function toString()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "",
+                                        "\t\tfinal debugging function info()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "",
+                                        "\t\tdebugging function dump()",
+                                        "\t\t{",
+                                        "\t\t}",
+                                        "\t}",
+                                        "}",
+                                    }));
+}
+
 TEST(emitter_class_printer, ClassOfTheTopLevelPackageWithOnlyAConstructor) {
     AbcWriter abc;
     addClassWithScript(abc, instanceOf(abc.qualifiedName("", "Solo")));

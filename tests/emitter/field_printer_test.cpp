@@ -86,9 +86,20 @@ TEST(emitter_field_printer, PrintsOneDeclarationPerSlotOrConst) {
          "private var x:*;"},
         {"protected slot", [](AbcWriter& a) { return slotTrait(a.addQName(a.addNamespace(0x18, "p:C"), "y"), 1); },
          false, "protected var y:*;"},
-        {"package-internal slot is public",
+        {"package-internal slot",
          [](AbcWriter& a) { return slotTrait(a.addQName(a.addNamespace(0x17, ""), "z"), 1); }, false,
-         "public var z:*;"},
+         "internal var z:*;"},
+        {"a namespace declared in the class: neither static nor const",
+         [](AbcWriter& a) {
+             return constTrait(slotTrait(a.addQName(a.addNamespace(0x05, "p:C"), "debugging"), 1,
+                                         a.qualifiedName("", "Namespace"), a.addNamespace(0x08, "p:C/debugging"), 0x08));
+         },
+         true, "private namespace debugging = \"p:C/debugging\";"},
+        {"a namespace held by a slot of another kind of namespace: no URI",
+         [](AbcWriter& a) {
+             return slotTrait(a.qualifiedName("", "pkg"), 1, 0, a.addNamespace(0x16, "flash.display"), 0x16);
+         },
+         false, "public namespace pkg;"},
         {"value kind 0 prints no initializer even with an index",
          [](AbcWriter& a) { return slotTrait(a.qualifiedName("", "n"), 1, a.qualifiedName("", "Number"), 5, 0x00); },
          false, "public var n:Number;"},

@@ -76,14 +76,34 @@ TEST(emitter_method_printer, HeaderHasModifiersNameParametersAndReturnType) {
              return methodTrait(type(a, "toString"), addEmptyMethod(a, methodOf({}, type(a, "String"))), 0x21);
          },
          "override public function toString() : String"},
-        {"final and override: neither", [](AbcWriter& a) { return methodTrait(type(a, "f"), addEmptyMethod(a), 0x31); },
-         "public function f()"},
-        {"override beside metadata: none",
+        {"final and override: both", [](AbcWriter& a) { return methodTrait(type(a, "f"), addEmptyMethod(a), 0x31); },
+         "final override public function f()"},
+        {"override beside metadata (ASC 2.0 sets it on every method)",
          [](AbcWriter& a) {
              TraitSpec t = methodTrait(type(a, "f"), addEmptyMethod(a), 0x61);
              t.metadata = {a.addMetadata(a.addString("Inline"), {})};
              return t;
          },
+         "override public function f()"},
+        {"final beside metadata",
+         [](AbcWriter& a) {
+             TraitSpec t = methodTrait(type(a, "f"), addEmptyMethod(a), 0x51);
+             t.metadata = {a.addMetadata(a.addString("Inline"), {})};
+             return t;
+         },
+         "final public function f()"},
+        {"metadata alone: no word",
+         [](AbcWriter& a) {
+             TraitSpec t = methodTrait(type(a, "f"), addEmptyMethod(a), 0x41);
+             t.metadata = {a.addMetadata(a.addString("Inline"), {})};
+             return t;
+         },
+         "public function f()"},
+        {"internal",
+         [](AbcWriter& a) { return methodTrait(a.addQName(a.addNamespace(0x17, ""), "f"), addEmptyMethod(a)); },
+         "internal function f()"},
+        {"a namespace no constant of the file declares: public",
+         [](AbcWriter& a) { return methodTrait(a.addQName(a.addNamespace(0x08, "urn:x"), "f"), addEmptyMethod(a)); },
          "public function f()"},
         {"private",
          [](AbcWriter& a) { return methodTrait(a.addQName(a.addNamespace(0x05, "C"), "f"), addEmptyMethod(a)); },

@@ -130,6 +130,64 @@ TEST_F(engine_Calls, Construction) {
         twoParameters);
 }
 
+TEST_F(engine_Calls, AClassReachedThroughAnObjectKeepsItsReceiver) {
+    check(
+        {
+            {"a class held by a parameter's property",
+             Code().getlocal1().getlocal2().constructprop(foo, 1).setlocal3(),
+             {"var _loc_3:Foo = new (param1.Foo)(param2);"}},
+            {"a class held by a property of a property",
+             Code().getlocal1().getproperty(f).constructprop(foo, 0).returnvalue(),
+             {"return new (param1.f.Foo)();"}},
+            {"on this: implicit", Code().getlocal0().constructprop(foo, 0).returnvalue(), {"return new Foo();"}},
+            {"a late-bound name", Code().getlocal1().getlocal2().constructprop(late, 0).returnvalue(),
+             {"return new param1[param2]();"}},
+        },
+        twoParameters);
+}
+
+// `new <int>[1, 2]`: the compilers construct a Vector of the length and store
+// each element on a copy of it.
+TEST_F(engine_Calls, VectorLiterals) {
+    std::uint32_t vector = h.name("Vector");
+    auto newVector = [&](std::int8_t length) {
+        return Code().getlex(vector).getlex(h.intType).applytype(1).pushbyte(length).construct(1);
+    };
+    auto store = [&](std::int8_t index, std::int8_t value) {
+        return Code().dup().pushbyte(index).pushbyte(value).setproperty(late);
+    };
+    check(
+        {
+            {"two elements", newVector(2).append(store(0, 1)).append(store(1, 2)).returnvalue(),
+             {"return new <int>[1, 2];"}},
+            {"one element, returned", newVector(1).append(store(0, 7)).returnvalue(), {"return new <int>[7];"}},
+            {"elements that are expressions",
+             newVector(2)
+                 .append(Code().dup().pushbyte(0).getlocal1().getlocal2().add().setproperty(late))
+                 .append(Code().dup().pushbyte(1).getlocal1().getproperty(f).setproperty(late))
+                 .returnvalue(),
+             {"return new <int>[param1 + param2, param1.f];"}},
+            {"a literal inside a literal",
+             Code().getlex(vector).getlex(h.name("Object")).applytype(1).pushbyte(1).construct(1)
+                 .append(Code().dup().pushbyte(0).append(newVector(1)).append(store(0, 5)).setproperty(late))
+                 .returnvalue(),
+             {"return new <Object>[new <int>[5]];"}},
+            {"fewer stores than the length: the rest stay defaults",
+             newVector(3).append(store(0, 1)).returnvalue(),
+             {"return new <int>[1].concat(new Vector.<int>(2));"}},
+            {"a store out of order is a store",
+             newVector(2).append(store(1, 2)).returnvalue(),
+             {"(new Vector.<int>(2))[1] = 2;", "return new Vector.<int>(2);"}},
+            {"a length that is not a constant: no literal",
+             Code().getlex(vector).getlex(h.intType).applytype(1).getlocal1().construct(1).returnvalue(),
+             {"return new Vector.<int>(param1);"}},
+            {"a vector stored in a local and filled there: stores",
+             newVector(1).coerce_a().setlocal3().getlocal3().pushbyte(0).pushbyte(4).setproperty(late),
+             {"var _loc_3:* = new Vector.<int>(1);", "_loc_3[0] = 4;"}},
+        },
+        twoParameters);
+}
+
 TEST_F(engine_Calls, ObjectAndArrayLiterals) {
     std::uint32_t a = h.string("a");
     std::uint32_t b = h.string("b");
@@ -252,7 +310,9 @@ TEST_F(engine_Closures, AClosureIsPrintedAtTheIndentOfTheStatementsAroundIt) {
     EXPECT_EQ(h.nestedCalls()[0].indent, 1);
 }
 
-TEST_F(engine_Closures, AClosureOfTheStaticInitializerFillsStaticValuesToo) {
+// The closure runs when it is called, not when the class is set up: its
+// stores are no initial values.
+TEST_F(engine_Closures, AClosureOfTheStaticInitializerKeepsItsStores) {
     std::uint32_t count = h.name("count");
     h.classTraits = {slotTrait(count, 1, h.intType)};
     std::uint32_t closure = h.addMethod(Code().findproperty(count).pushbyte(7).setproperty(count));
@@ -261,11 +321,11 @@ TEST_F(engine_Closures, AClosureOfTheStaticInitializerFillsStaticValuesToo) {
     RunOptions options;
     options.isStatic = true;
     options.isInitializer = true;
-    EXPECT_EQ(h.run(code, {}, options), (Lines{"function " + name(closure) + "()", "{", "}"}));
+    EXPECT_EQ(h.run(code, {}, options), (Lines{"function " + name(closure) + "()", "{", "\tcount = 7;", "}"}));
     ASSERT_EQ(h.nestedCalls().size(), 1u);
     EXPECT_TRUE(h.nestedCalls()[0].isStatic);
     EXPECT_TRUE(h.nestedCalls()[0].isInitializer);
-    EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "7");
+    EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "");
 }
 
 TEST_F(engine_Closures, AClosureOfItselfIsNotPrintedAgain) {

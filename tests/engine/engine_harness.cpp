@@ -157,7 +157,7 @@ TraitSlotInfo* EngineHarness::classSlot(std::uint32_t multiname) {
         return nullptr;
     }
     for (const auto& trait : abcFile_->classes[classIndex_].traits) {
-        if ((trait->kind == TraitKind::Slot || trait->kind == TraitKind::Const) && trait->name == multiname) {
+        if ((trait->baseKind() == TraitKind::Slot || trait->baseKind() == TraitKind::Const) && trait->name == multiname) {
             return static_cast<TraitSlotInfo*>(trait.get());
         }
     }

@@ -49,6 +49,25 @@ TEST_F(engine_Properties, ReadingAProperty) {
         twoParameters);
 }
 
+// An attribute name (QNameA, MultinameA) keeps its "@" whatever the type of
+// its object, and alone too, as in the test of an E4X filter.
+TEST_F(engine_Properties, AnAttributeNameKeepsItsMark) {
+    std::uint32_t publicNs = h.abc.addNamespace(0x16, "");
+    std::uint32_t mimeType = h.abc.addQName(publicNs, h.string("mimeType"), 0x0D);
+    std::uint32_t anyMimeType = h.abc.addMultiname(h.string("mimeType"), h.abc.addNsSet({publicNs}), 0x0E);
+    check(
+        {
+            {"alone", Code().findproperty(mimeType).getproperty(mimeType).getlocal1().op(0xAB).returnvalue(),
+             {"return @mimeType == param1;"}},
+            {"of an untyped value", Code().getlocal1().getproperty(mimeType).returnvalue(),
+             {"return param1.@mimeType;"}},
+            {"a MultinameA", Code().getlocal1().getproperty(anyMimeType).returnvalue(), {"return param1.@mimeType;"}},
+            {"an element name of an untyped value stays one",
+             Code().getlocal1().getproperty(h.name("mimeType")).returnvalue(), {"return param1.mimeType;"}},
+        },
+        twoParameters);
+}
+
 TEST_F(engine_Properties, GetlexIsTheNameTypedByItself) {
     std::uint32_t timer = h.qname("flash.utils", "Timer");
     Code code;
@@ -325,15 +344,16 @@ TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
     RunOptions options;
     options.isStatic = true;
     options.isInitializer = true;
-    EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
+    // A store to a name the class does not declare stays a statement.
+    EXPECT_EQ(h.run(code, {}, options), (Lines{"other = 1;", "return 0;"}));
     ASSERT_NE(h.classSlot(count), nullptr);
     EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "5");
     ASSERT_NE(h.classSlot(limit), nullptr);
     EXPECT_EQ(h.context().slotValues[h.classSlot(limit)], "\"max\"");
 
-    // Without the class side at hand the stores are dropped all the same.
+    // Without the class side at hand every store is a statement.
     options.withClassInfo = false;
-    EXPECT_EQ(h.run(code, {}, options), (Lines{"return 0;"}));
+    EXPECT_EQ(h.run(code, {}, options), (Lines{"count = 5;", "LIMIT = \"max\";", "other = 1;", "return 0;"}));
     EXPECT_EQ(h.context().slotValues[h.classSlot(count)], "");
 
     // An instance constructor and a static method print their stores.
@@ -343,7 +363,7 @@ TEST_F(engine_Properties, StaticInitializerStoresBecomeInitialValues) {
               (Lines{"count = 5;", "LIMIT = \"max\";", "other = 1;", "return 0;"}));
 }
 
-TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontButAStaticValueDoesNot) {
+TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontInTheStaticInitializerToo) {
     std::uint32_t x = 0;
     BodyBench bench([&](EngineHarness& harness) {
         x = harness.name("x");
@@ -363,9 +383,60 @@ TEST(engine_PropertyStores, AStoreTakesTheConditionPrefixInFrontButAStaticValueD
     bench.push("");
     bench.push("c");
     bench.apply(handlers::setProperty, 0x68, x);
-    EXPECT_EQ(bench.lines(), (Lines{"x = b || c;"}));
+    // Not an initial value: the declaration would lose the condition.
+    EXPECT_EQ(bench.lines(), (Lines{"x = b || c;", "x = b || c;"}));
     EXPECT_EQ(state.conditionPrefix, "");
-    EXPECT_EQ(bench.harness.context().slotValues[bench.harness.classSlot(x)], "c");
+    EXPECT_EQ(bench.harness.context().slotValues[bench.harness.classSlot(x)], "");
+}
+
+// The static initializer's stores that may move into the declarations: those
+// before its first statement, outside every block, in declaration order, on
+// the class itself. Every other store prints where it runs.
+TEST_F(engine_Properties, StaticInitializerStoresThatStayStatements) {
+    std::uint32_t a = h.name("a");
+    std::uint32_t b = h.name("b");
+    std::uint32_t other = h.name("Other");
+    std::uint32_t z = h.name("z");
+    // ASC 2.0 sets the metadata bit on slots as well.
+    TraitSpec withMetadata = slotTrait(b, 2, h.intType);
+    withMetadata.kind = 0x40;
+    withMetadata.metadata = {h.abc.addMetadata(h.string("Meta"), {})};
+    h.classTraits = {slotTrait(a, 1, h.intType), withMetadata};
+    RunOptions options;
+    options.isStatic = true;
+    options.isInitializer = true;
+    struct Row {
+        const char* what;
+        Code code;
+        Lines lines;
+        const char* a;
+        const char* b;
+    };
+    const Row rows[] = {
+        {"both in order",
+         Code().findproperty(a).pushbyte(1).initproperty(a).findproperty(b).pushbyte(2).initproperty(b).returnvoid(),
+         {}, "1", "2"},
+        {"out of declaration order: the second prints",
+         Code().findproperty(b).pushbyte(2).initproperty(b).findproperty(a).pushbyte(1).initproperty(a).returnvoid(),
+         {"a = 1;"}, "", "2"},
+        {"after a statement",
+         Code().findproperty(z).pushbyte(9).setproperty(z).findproperty(a).pushbyte(1).initproperty(a).returnvoid(),
+         {"z = 9;", "a = 1;"}, "", ""},
+        {"stored twice: the second prints",
+         Code().findproperty(a).pushbyte(1).initproperty(a).findproperty(a).pushbyte(3).setproperty(a).returnvoid(),
+         {"a = 3;"}, "1", ""},
+        {"on another object",
+         Code().getlex(other).pushbyte(1).setproperty(a).returnvoid(), {"Other.a = 1;"}, "", ""},
+        {"inside a block",
+         Code().pushtrue().iffalse(6).findproperty(a).pushbyte(1).setproperty(a).returnvoid(),
+         {"if(true)", "{", "\ta = 1;", "}"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(h.run(row.code, {}, options), row.lines);
+        EXPECT_EQ(h.context().slotValues[h.classSlot(a)], row.a);
+        EXPECT_EQ(h.context().slotValues[h.classSlot(b)], row.b);
+    }
 }
 
 // A member of a compound receiver needs the receiver in parentheses, as a
