@@ -19,6 +19,8 @@ constexpr OpcodeRow kRows[] = {
     {0x03, "throw", L::None, h::throwValue, false},
     {0x04, "getsuper", L::U30, h::getSuper, false},
     {0x05, "setsuper", L::U30, h::setSuper, false},
+    {0x06, "dxns", L::U30, h::defaultXmlNamespace, false},
+    {0x07, "dxnslate", L::None, h::defaultXmlNamespaceLate, false},
     {0x08, "kill", L::U30, h::kill, true},
     {0x09, "label", L::None, h::nop, false},
     {0x0C, "ifnlt", L::S24, h::conditionalBranch, false},
@@ -139,7 +141,7 @@ constexpr OpcodeRow kRows[] = {
     {0xD5, "setlocal_1", L::None, h::setLocal, false},
     {0xD6, "setlocal_2", L::None, h::setLocal, false},
     {0xD7, "setlocal_3", L::None, h::setLocal, false},
-    {0xEF, "debug", L::Debug, h::nop, false},
+    {0xEF, "debug", L::Debug, h::debugName, false},
     {0xF0, "debugline", L::U30, h::nop, false},
     {0xF1, "debugfile", L::U30, h::nop, false},
 };
@@ -216,9 +218,11 @@ bool decodeInstruction(const std::uint8_t* code, std::size_t size, std::uint32_t
         break;
     }
     case L::Debug: {
-        std::uint8_t kind, reg;
-        std::uint32_t name, extra;
-        ok = u8(kind) && u30(name) && u8(reg) && u30(extra);
+        // debug_type, name, register; the line after them is of no use here.
+        std::uint8_t reg = 0;
+        std::uint32_t extra = 0;
+        ok = u8(out.byte) && u30(out.index) && u8(reg) && u30(extra);
+        out.second = reg;
         break;
     }
     }

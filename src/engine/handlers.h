@@ -11,6 +11,7 @@ void setLocal(BodyState&, const Instruction&);
 void kill(BodyState&, const Instruction&);
 void incLocal(BodyState&, const Instruction&);
 void decLocal(BodyState&, const Instruction&);
+void debugName(BodyState&, const Instruction&);  // debug: names a register
 
 // Literals, stack operations, conversions and unary operators (literals.cpp).
 void nop(BodyState&, const Instruction&);
@@ -48,6 +49,8 @@ void setSuper(BodyState&, const Instruction&);
 void getDescendants(BodyState&, const Instruction&);
 void deleteProperty(BodyState&, const Instruction&);
 void setProperty(BodyState&, const Instruction&);  // setproperty and initproperty
+void defaultXmlNamespace(BodyState&, const Instruction&);      // dxns
+void defaultXmlNamespaceLate(BodyState&, const Instruction&);  // dxnslate
 void pushScope(BodyState&, const Instruction&);
 void pushWith(BodyState&, const Instruction&);
 void popScope(BodyState&, const Instruction&);

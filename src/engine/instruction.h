@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/body_names.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 
@@ -65,6 +66,9 @@ public:
     bool catchSlotCaptured = false;
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
+    // The names of the body's parameters and locals, and the names no
+    // variable of the body may take.
+    BodyNames names;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

@@ -4,19 +4,80 @@
 #include "engine/handlers.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
+#include "structure/string_literal.h"
 
 namespace tolvask::handlers {
 namespace {
 
+// Kinds that store no name: it comes from the stack.
+bool storesNoName(std::uint8_t kind) {
+    return kind == MultinameKind::MultinameL || kind == MultinameKind::MultinameLA ||
+           kind == MultinameKind::RTQNameL || kind == MultinameKind::RTQNameLA;
+}
+
+bool isAttributeKind(std::uint8_t kind) {
+    return kind == MultinameKind::QNameA || kind == MultinameKind::MultinameA || kind == MultinameKind::RTQNameA ||
+           kind == MultinameKind::RTQNameLA || kind == MultinameKind::MultinameLA;
+}
+
+// A property name as the instruction gives it: the parts that come from the
+// stack, and whether it names an XML attribute. The source keeps that form
+// (`x.@id`, `x.ns::name`); a plain `x.id` would read the child elements.
+struct MemberName {
+    ExprItem* runtimeName = nullptr;
+    ExprItem* runtimeNamespace = nullptr;
+    bool attribute = false;
+    std::string name;
+};
+
+// The any-name `*` (`x.*`, `x.@*`): no name, or the name "*", which is no identifier.
+bool isAnyName(const AbcFile& abc, std::uint32_t multiname) {
+    const MultinameInfo* m = abc.multinameAt(multiname);
+    if (!m || m->kind == MultinameKind::TypeName || storesNoName(m->kind)) {
+        return false;
+    }
+    const std::string* text = abc.stringAt(m->name);
+    return m->name == 0 || (text && *text == "*");
+}
+
+MemberName popMemberName(BodyState& state, std::uint32_t multiname) {
+    ResolvedName resolved = state.context.resolveName(multiname);
+    MemberName member;
+    member.attribute = isAttributeKind(resolved.kind);
+    member.name = isAnyName(state.abc, multiname) ? "*" : resolved.nameText;
+    if (resolved.kind == MultinameKind::RTQNameL || resolved.kind == MultinameKind::RTQNameLA) {
+        member.runtimeName = state.pop();
+        member.runtimeNamespace = state.pop();
+    } else {
+        member.runtimeName = popRuntimeName(state, resolved.kind);
+        if (resolved.kind == MultinameKind::RTQName || resolved.kind == MultinameKind::RTQNameA) {
+            member.runtimeNamespace = state.pop();
+        }
+    }
+    return member;
+}
+
+// The name as written after the dot: "@", "ns::" and the name, or "[expr]".
+std::string nameAfterDot(const MemberName& member) {
+    std::string text = member.attribute ? "@" : "";
+    if (member.runtimeNamespace) {
+        text += receiverText(member.runtimeNamespace->text) + "::";
+    }
+    if (member.runtimeName) {
+        return text + "[" + member.runtimeName->text + "]";
+    }
+    return text + member.name;
+}
+
 // "%s[%s]" with a run-time name, else "%s.%s" (or the name alone without an object).
-std::string memberText(const ExprItem& object, const ExprItem* runtimeName, const std::string& name) {
-    if (runtimeName) {
-        return receiverText(object.text) + "[" + runtimeName->text + "]";
+std::string memberText(const ExprItem& object, const MemberName& member) {
+    if (member.runtimeName && !member.attribute && !member.runtimeNamespace) {
+        return receiverText(object.text) + "[" + member.runtimeName->text + "]";
     }
     if (object.text.empty()) {
-        return name;
+        return nameAfterDot(member);
     }
-    return receiverText(object.text) + "." + name;
+    return receiverText(object.text) + "." + nameAfterDot(member);
 }
 
 TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
@@ -35,9 +96,12 @@ TraitSlotInfo* classSlotNamed(BodyState& state, std::uint32_t multiname) {
 }  // namespace
 
 void findPropStrict(BodyState& state, const Instruction& instruction) {
-    popRuntimeName(state, state.context.resolveName(instruction.index).kind);
+    std::uint8_t kind = state.context.resolveName(instruction.index).kind;
+    popRuntimeName(state, kind);
     ExprItem* self = state.registers[0];
-    state.push(self ? self : state.make(0, ""));
+    // An attribute found through the scopes is one of a with or filter
+    // object (`@kind`), never one of "this".
+    state.push(self && !isAttributeKind(kind) ? self : state.make(0, ""));
 }
 
 void findProperty(BodyState& state, const Instruction& instruction) {
@@ -46,21 +110,18 @@ void findProperty(BodyState& state, const Instruction& instruction) {
 }
 
 void getLex(BodyState& state, const Instruction& instruction) {
-    state.push(state.make(instruction.index, state.context.resolveName(instruction.index).nameText));
+    ResolvedName name = state.context.resolveName(instruction.index);
+    state.push(state.make(instruction.index, (isAttributeKind(name.kind) ? "@" : "") + name.nameText));
 }
 
 void getProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
     std::string text;
-    if (runtimeName) {
-        text = memberText(*object, runtimeName, name.nameText);
-    } else if (!object->text.empty() && object->text != name.nameText) {
-        bool xml = object->type != 0 && (object->type == state.abc.xmlType || object->type == state.abc.xmlListType);
-        text = receiverText(object->text) + (xml ? ".@" : ".") + name.nameText;
+    if (member.runtimeName || member.runtimeNamespace || member.attribute || object->text != member.name) {
+        text = memberText(*object, member);
     } else {
-        text = name.nameText;
+        text = member.name;
     }
     ExprItem* item = state.make(0, std::move(text));
     item->hasEffect = true;
@@ -85,27 +146,29 @@ void setSuper(BodyState& state, const Instruction& instruction) {
 }
 
 void getDescendants(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
-    // The name is the element name searched for, so it is passed as a string.
-    std::string argument = runtimeName ? runtimeName->text : "\"" + name.nameText + "\"";
-    state.push(state.makeTyped("XMLList", receiverText(object->text) + ".descendants(" + argument + ")"));
+    std::string text = receiverText(object->text);
+    if (member.runtimeName && !member.attribute && !member.runtimeNamespace) {
+        // x..[name] is no expression: the method says the same.
+        text += ".descendants(" + member.runtimeName->text + ")";
+    } else {
+        text += ".." + nameAfterDot(member);
+    }
+    state.push(state.makeTyped("XMLList", std::move(text)));
 }
 
 void deleteProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
-    ExprItem* item = state.make(state.abc.booleanType, "delete " + memberText(*object, runtimeName, name.nameText));
+    ExprItem* item = state.make(state.abc.booleanType, "delete " + memberText(*object, member));
     item->hasEffect = true;  // a discarded delete still prints as a statement
     state.push(item);
 }
 
 void setProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* value = state.pop();
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
@@ -116,7 +179,20 @@ void setProperty(BodyState& state, const Instruction& instruction) {
         }
         return;
     }
-    state.emit(memberText(*object, runtimeName, name.nameText) + " = " + valueText + ";");
+    state.emit(memberText(*object, member) + " = " + valueText + ";");
+}
+
+void defaultXmlNamespace(BodyState& state, const Instruction& instruction) {
+    const std::string* uri = state.abc.stringAt(instruction.index);
+    if (!uri) {
+        state.rejected = true;
+        return;
+    }
+    state.emit("default xml namespace = " + quoteString(*uri) + ";");
+}
+
+void defaultXmlNamespaceLate(BodyState& state, const Instruction&) {
+    state.emit("default xml namespace = " + state.pop()->text + ";");
 }
 
 void pushScope(BodyState& state, const Instruction&) { state.context.scopeList.push_back(state.pop()); }
