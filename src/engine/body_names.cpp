@@ -46,12 +46,12 @@ void scanBody(AbcFile& abc, const MethodBodyInfo& body, BodyNames& names) {
         offset += instruction.length;
     }
     // The activation's own slots are found through the scopes too: they are
-    // this body's variables, declared as they are first stored (the copy of a
-    // parameter among them), so no register takes their names.
+    // this body's variables, a parameter's copy among them (`var e = e;`
+    // still reads the parameter), so only the locals keep off their names.
     for (const auto& trait : body.traits) {
         std::string slot = multinameText(abc, trait->name).nameText;
         names.lookedUp.erase(slot);
-        names.taken.insert(std::move(slot));
+        names.slots.insert(std::move(slot));
     }
 }
 
@@ -102,9 +102,11 @@ BodyNames variableNames(AbcFile& abc, std::uint32_t methodIndex) {
     }
     // In register order, so that of two registers given one name the first keeps it.
     for (auto reg = static_cast<std::uint32_t>(count) + 1; reg < kRegisterCount; ++reg) {
-        std::string name = takeDebugName(abc, names, reg);
-        if (!name.empty()) {
-            names.locals[reg] = std::move(name);
+        auto found = names.debugNames.find(reg);
+        const std::string* text = found == names.debugNames.end() ? nullptr : abc.stringAt(found->second);
+        if (text && names.usableForLocal(*text)) {
+            names.taken.insert(*text);
+            names.locals[reg] = *text;
         }
     }
     return names;

@@ -21,6 +21,8 @@ struct BodyNames {
     // Names found through the scopes (findpropstrict, findproperty, getlex):
     // a parameter or local of that name would turn them into the variable.
     std::unordered_set<std::string> lookedUp;
+    // The names of the activation's slots: no local of a register takes one.
+    std::unordered_set<std::string> slots;
     // Names given to the body's registers so far.
     std::unordered_set<std::string> taken;
     // The parameters' names, in order (no more than registers can hold).
@@ -33,6 +35,8 @@ struct BodyNames {
     // True when `name` can name one more variable of this body: an
     // identifier, no reserved word, no name the body looks up, not taken.
     bool usable(std::string_view name) const;
+    // The same, for a local of a register: not a slot's name either.
+    bool usableForLocal(std::string_view name) const { return usable(name) && !slots.contains(std::string(name)); }
 };
 
 // The names of a method's parameters and locals. A parameter takes its stored

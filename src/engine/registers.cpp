@@ -128,7 +128,7 @@ void debugName(BodyState& state, const Instruction& instruction) {
     }
     const std::string* text = state.abc.stringAt(instruction.index);
     auto known = state.names.locals.find(reg);
-    if (!text || (known != state.names.locals.end() && known->second == *text) || !state.names.usable(*text)) {
+    if (!text || (known != state.names.locals.end() && known->second == *text) || !state.names.usableForLocal(*text)) {
         return;
     }
     state.names.taken.insert(*text);

@@ -100,8 +100,9 @@ TEST_F(engine_Registers, StoredNamesThatCannotNameTheParameterGiveWay) {
         {"a word that only means something in its place", withParameters({0, 0}, {h.string("to"), count}),
          "trace(to, count);"},
         {"arguments", withParameters({0, 0}, {h.string("arguments"), count}), "trace(param1, count);"},
-        {"an activation slot, declared as the parameter is copied into it",
-         withActivationSlot(withParameters({0, 0}, {h.string("size"), count}), "size"), "trace(param1, count);"},
+        // `var size = size;` copies the parameter into its slot.
+        {"an activation slot's", withActivationSlot(withParameters({0, 0}, {h.string("size"), count}), "size"),
+         "trace(size, count);"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,6 +138,8 @@ TEST_F(engine_Registers, DebugInformationNamesParametersAndLocals) {
         {"no identifier", named(1, "a-b", 1), withParameters({0}),
          {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
         {"a global the body calls", named(1, "trace", 1), withParameters({0}),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"an activation slot's", named(1, "total", 1), withActivationSlot(withParameters({0}), "total"),
          {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
         {"the name of a parameter", named(1, "total", 1), withParameters({0}, {h.string("total")}),
          {"trace(total);", "var _loc_2:int = 5;", "return _loc_2;"}},
