@@ -4,9 +4,9 @@
 #include "emitter/class_text_budget.h"
 #include "emitter/field_printer.h"
 #include "emitter/namespace_words.h"
+#include "engine/body_names.h"
 #include "engine/decompile_body.h"
 #include "names/multiname_text.h"
-#include "names/parameter_names.h"
 #include "structure/print_context.h"
 #include "structure/text_bound.h"
 
@@ -43,7 +43,9 @@ std::string headerPrefix(PrintContext& context, bool nested, bool isStatic, bool
 }
 
 // "(" is already written; appends the parameters, the rest parameter and ")".
-void appendParameters(PrintContext& context, const MethodInfo& info, std::string& header) {
+void appendParameters(PrintContext& context, std::uint32_t method, const MethodInfo& info, std::string& header) {
+    // The names the body's decompilation will give them.
+    BodyNames names = variableNames(*context.currentAbc, method);
     std::size_t count = info.param_type.size();
     std::size_t optional = info.options.size();
     // More defaults than parameters: the list is not trusted for any of them.
@@ -56,7 +58,7 @@ void appendParameters(PrintContext& context, const MethodInfo& info, std::string
         if (i > 0) {
             header += ", ";
         }
-        header += parameterName(*context.currentAbc, info, i);
+        header += parameterNameOf(*context.currentAbc, names, method, i);
         header += ':';
         header += type;
         if (defaultsUsable && i >= count - optional) {
@@ -68,7 +70,7 @@ void appendParameters(PrintContext& context, const MethodInfo& info, std::string
         if (count > 0) {
             header += ", ";
         }
-        header += "...restArguments";
+        header += "..." + names.rest;
     }
     header += ')';
 }
@@ -128,7 +130,7 @@ void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t c
     // engine finds no body for it: the member prints empty.
     const MethodInfo* info = context.currentAbc->methodAt(method);
     if (info) {
-        appendParameters(context, *info, header);
+        appendParameters(context, method, *info, header);
         if (info->return_type != 0) {
             header += " : ";
             header += context.resolvedNameText(info->return_type);

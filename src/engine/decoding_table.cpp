@@ -177,7 +177,7 @@ constexpr OpcodeRow kRows[] = {
     {0xD5, "setlocal_1", L::None, h::setLocal, false},
     {0xD6, "setlocal_2", L::None, h::setLocal, false},
     {0xD7, "setlocal_3", L::None, h::setLocal, false},
-    {0xEF, "debug", L::Debug, h::nop, false},
+    {0xEF, "debug", L::Debug, h::debugName, false},
     {0xF0, "debugline", L::U30, h::nop, false},
     {0xF1, "debugfile", L::U30, h::nop, false},
     {0xF2, "bkptline", L::U30, h::nop, false},
@@ -256,9 +256,11 @@ bool decodeInstruction(const std::uint8_t* code, std::size_t size, std::uint32_t
         break;
     }
     case L::Debug: {
-        std::uint8_t kind, reg;
-        std::uint32_t name, extra;
-        ok = u8(kind) && u30(name) && u8(reg) && u30(extra);
+        // debug_type, name, register; the line after them is of no use here.
+        std::uint8_t reg = 0;
+        std::uint32_t extra = 0;
+        ok = u8(out.byte) && u30(out.index) && u8(reg) && u30(extra);
+        out.second = reg;
         break;
     }
     }

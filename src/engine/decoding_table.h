@@ -15,7 +15,7 @@ enum class OperandLayout {
     S24,           // a branch displacement
     U8,            // one byte
     LookupSwitch,  // s24 default, u30 case count n, n + 1 s24 case offsets
-    Debug,         // u8, u30, u8, u30
+    Debug,         // u8, u30, u8, u30: byte, index and second hold the first three
 };
 
 struct OpcodeRow {

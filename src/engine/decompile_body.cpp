@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "abc/abc_file.h"
+#include "engine/body_names.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
 #include "engine/steps.h"
 #include "names/multiname_text.h"
-#include "names/parameter_names.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -29,17 +29,18 @@ void setUpRegisters(BodyState& state) {
         registerZero = multinameText(state.abc, state.className).nameText;
     }
     state.registers[0] = state.make(state.className, registerZero);
+    state.names = variableNames(state.abc, state.methodIndex);
     if (!state.method) {
         return;
     }
     const MethodInfo& method = *state.method;
     std::size_t count = method.param_type.size();
     for (std::size_t j = 0; j < count && j + 1 < kRegisterCount; ++j) {
-        state.registers[j + 1] = state.make(method.param_type[j], parameterName(state.abc, method, j));
+        state.registers[j + 1] = state.make(method.param_type[j], state.names.parameters[j]);
     }
     if (count + 1 < kRegisterCount) {
         if (method.flags & MethodFlag::NeedRest) {
-            state.registers[count + 1] = state.make(0, "restArguments");
+            state.registers[count + 1] = state.make(0, state.names.rest);
         }
         if (method.flags & MethodFlag::NeedArguments) {
             state.registers[count + 1] = state.make(0, "arguments");

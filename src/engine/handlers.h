@@ -11,6 +11,7 @@ void setLocal(BodyState&, const Instruction&);
 void kill(BodyState&, const Instruction&);
 void incLocal(BodyState&, const Instruction&);
 void decLocal(BodyState&, const Instruction&);
+void debugName(BodyState&, const Instruction&);  // debug: names a register
 
 // Literals, stack operations, conversions and unary operators (literals.cpp).
 void nop(BodyState&, const Instruction&);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/body_names.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 
@@ -89,6 +90,9 @@ public:
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
     std::unordered_map<const ExprItem*, VectorLiteral> vectorLiterals;
+    // The names of the body's parameters and locals, and the names no
+    // variable of the body may take.
+    BodyNames names;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

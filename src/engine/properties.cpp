@@ -8,19 +8,80 @@
 #include "engine/vector_literals.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
+#include "structure/string_literal.h"
 
 namespace tolvask::handlers {
 namespace {
 
+// Kinds that store no name: it comes from the stack.
+bool storesNoName(std::uint8_t kind) {
+    return kind == MultinameKind::MultinameL || kind == MultinameKind::MultinameLA ||
+           kind == MultinameKind::RTQNameL || kind == MultinameKind::RTQNameLA;
+}
+
+bool isAttributeKind(std::uint8_t kind) {
+    return kind == MultinameKind::QNameA || kind == MultinameKind::MultinameA || kind == MultinameKind::RTQNameA ||
+           kind == MultinameKind::RTQNameLA || kind == MultinameKind::MultinameLA;
+}
+
+// A property name as the instruction gives it: the parts that come from the
+// stack, and whether it names an XML attribute. The source keeps that form
+// (`x.@id`, `x.ns::name`); a plain `x.id` would read the child elements.
+struct MemberName {
+    ExprItem* runtimeName = nullptr;
+    ExprItem* runtimeNamespace = nullptr;
+    bool attribute = false;
+    std::string name;
+};
+
+// The any-name `*` (`x.*`, `x.@*`): no name, or the name "*", which is no identifier.
+bool isAnyName(const AbcFile& abc, std::uint32_t multiname) {
+    const MultinameInfo* m = abc.multinameAt(multiname);
+    if (!m || m->kind == MultinameKind::TypeName || storesNoName(m->kind)) {
+        return false;
+    }
+    const std::string* text = abc.stringAt(m->name);
+    return m->name == 0 || (text && *text == "*");
+}
+
+MemberName popMemberName(BodyState& state, std::uint32_t multiname) {
+    ResolvedName resolved = state.context.resolveName(multiname);
+    MemberName member;
+    member.attribute = isAttributeKind(resolved.kind);
+    member.name = isAnyName(state.abc, multiname) ? "*" : resolved.nameText;
+    if (resolved.kind == MultinameKind::RTQNameL || resolved.kind == MultinameKind::RTQNameLA) {
+        member.runtimeName = state.pop();
+        member.runtimeNamespace = state.pop();
+    } else {
+        member.runtimeName = popRuntimeName(state, resolved.kind);
+        if (resolved.kind == MultinameKind::RTQName || resolved.kind == MultinameKind::RTQNameA) {
+            member.runtimeNamespace = state.pop();
+        }
+    }
+    return member;
+}
+
+// The name as written after the dot: "@", "ns::" and the name, or "[expr]".
+std::string nameAfterDot(const MemberName& member) {
+    std::string text = member.attribute ? "@" : "";
+    if (member.runtimeNamespace) {
+        text += receiverText(member.runtimeNamespace->text) + "::";
+    }
+    if (member.runtimeName) {
+        return text + "[" + member.runtimeName->text + "]";
+    }
+    return text + member.name;
+}
+
 // "%s[%s]" with a run-time name, else "%s.%s" (or the name alone without an object).
-std::string memberText(const ExprItem& object, const ExprItem* runtimeName, const std::string& name) {
-    if (runtimeName) {
-        return receiverText(object.text) + "[" + runtimeName->text + "]";
+std::string memberText(const ExprItem& object, const MemberName& member) {
+    if (member.runtimeName && !member.attribute && !member.runtimeNamespace) {
+        return receiverText(object.text) + "[" + member.runtimeName->text + "]";
     }
     if (object.text.empty()) {
-        return name;
+        return nameAfterDot(member);
     }
-    return receiverText(object.text) + "." + name;
+    return receiverText(object.text) + "." + nameAfterDot(member);
 }
 
 // The class's slot or const trait `multiname` names, as an initial value the
@@ -52,11 +113,6 @@ TraitSlotInfo* initialValueSlot(BodyState& state, std::uint32_t multiname) {
         }
     }
     return nullptr;
-}
-
-bool isAttributeName(std::uint8_t multinameKind) {
-    return multinameKind == MultinameKind::QNameA || multinameKind == MultinameKind::MultinameA ||
-           multinameKind == MultinameKind::RTQNameA;
 }
 
 std::uint32_t slotIdOf(const TraitsInfo& trait) {
@@ -156,24 +212,20 @@ void findProperty(BodyState& state, const Instruction& instruction) {
 }
 
 void getLex(BodyState& state, const Instruction& instruction) {
-    ExprItem* item = state.make(instruction.index, state.context.resolveName(instruction.index).nameText);
+    ResolvedName name = state.context.resolveName(instruction.index);
+    ExprItem* item = state.make(instruction.index, (isAttributeKind(name.kind) ? "@" : "") + name.nameText);
     item->scopeKind = ExprItem::FixedName;
     state.push(item);
 }
 
 void getProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
     std::string text;
-    if (runtimeName) {
-        text = memberText(*object, runtimeName, name.nameText);
-    } else if (!object->text.empty() && object->text != name.nameText) {
-        bool xml = object->type != 0 && (object->type == state.abc.xmlType || object->type == state.abc.xmlListType);
-        text = receiverText(object->text) + (xml || isAttributeName(name.kind) ? ".@" : ".") + name.nameText;
+    if (member.runtimeName || member.runtimeNamespace || member.attribute || object->text != member.name) {
+        text = memberText(*object, member);
     } else {
-        // Alone in an E4X filter ("@mimeType == mimeType") an attribute keeps its mark.
-        text = (isAttributeName(name.kind) ? "@" : "") + name.nameText;
+        text = member.name;
     }
     ExprItem* item = state.make(0, std::move(text));
     item->hasEffect = true;
@@ -198,27 +250,29 @@ void setSuper(BodyState& state, const Instruction& instruction) {
 }
 
 void getDescendants(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
-    // The name is the element name searched for, so it is passed as a string.
-    std::string argument = runtimeName ? runtimeName->text : "\"" + name.nameText + "\"";
-    state.push(state.makeTyped("XMLList", receiverText(object->text) + ".descendants(" + argument + ")"));
+    std::string text = receiverText(object->text);
+    if (member.runtimeName && !member.attribute && !member.runtimeNamespace) {
+        // x..[name] is no expression: the method says the same.
+        text += ".descendants(" + member.runtimeName->text + ")";
+    } else {
+        text += ".." + nameAfterDot(member);
+    }
+    state.push(state.makeTyped("XMLList", std::move(text)));
 }
 
 void deleteProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
-    ExprItem* item = state.make(state.abc.booleanType, "delete " + memberText(*object, runtimeName, name.nameText));
+    ExprItem* item = state.make(state.abc.booleanType, "delete " + memberText(*object, member));
     item->hasEffect = true;  // a discarded delete still prints as a statement
     state.push(item);
 }
 
 void setProperty(BodyState& state, const Instruction& instruction) {
-    ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* value = state.pop();
-    ExprItem* runtimeName = popRuntimeName(state, name.kind);
+    MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
     // A store on the class itself: found by name, the class object the
     // initializer runs on, or the class by its name (Haxe).
@@ -227,17 +281,17 @@ void setProperty(BodyState& state, const Instruction& instruction) {
                    state.conditionPrefix.empty();
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
-    if (state.isStatic && state.isInitializer && !runtimeName && onClass) {
+    if (state.isStatic && state.isInitializer && !member.runtimeName && !member.runtimeNamespace && onClass) {
         if (TraitSlotInfo* slot = initialValueSlot(state, instruction.index)) {
             state.context.slotValues[slot] = value->text;
             return;
         }
     }
-    if (valueText.size() == value->text.size() && fillVectorLiteral(state, object, runtimeName, *value)) {
+    if (valueText.size() == value->text.size() && fillVectorLiteral(state, object, member.runtimeName, *value)) {
         return;
     }
     // The prefix of a conditional value was taken into the text: no step then.
-    std::string target = memberText(*object, runtimeName, name.nameText);
+    std::string target = memberText(*object, member);
     if (valueText.size() == value->text.size() && foldStepIntoCopy(state, *value, target, 0)) {
         return;
     }

@@ -19,7 +19,11 @@ std::uint32_t registerOf(const Instruction& instruction, std::uint8_t shortFormB
     return instruction.index;
 }
 
-std::string localName(std::uint32_t index) { return "_loc_" + std::to_string(index); }
+// Its name from the debug information, when the body gives a usable one.
+std::string localName(const BodyState& state, std::uint32_t index) {
+    auto found = state.names.locals.find(index);
+    return found != state.names.locals.end() ? found->second : "_loc_" + std::to_string(index);
+}
 
 // "Settings.hits++" and "count += 2" keep a copy of their receiver in a
 // register (dup; setlocal) to store back through: a receiver that is a scope or
@@ -121,7 +125,7 @@ void stepLocal(BodyState& state, const Instruction& instruction, int step) {
 void getLocal(BodyState& state, const Instruction& instruction) {
     std::uint32_t index = registerOf(instruction, 0xD0);
     if (!state.registers[index]) {
-        state.registers[index] = state.make(0, localName(index));
+        state.registers[index] = state.make(0, localName(state, index));
         state.registers[index]->isVariable = true;
     }
     ExprItem* item = state.registers[index];
@@ -164,7 +168,7 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         name = held->text;
     } else {
         copiesThis = value->text == "this";
-        name = copiesThis ? "this" : localName(index);
+        name = copiesThis ? "this" : localName(state, index);
         declaration = true;
         // A copy of another variable gets an item of its own, so that naming
         // the new variable leaves the old one's name alone.
@@ -203,6 +207,23 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     } else {
         value->text = name;
     }
+}
+
+void debugName(BodyState& state, const Instruction& instruction) {
+    // A register used again for another variable is named anew before its
+    // next declaration; the first names were given before the pass.
+    constexpr std::uint8_t kDebugLocal = 1;
+    std::uint32_t reg = instruction.second + 1;
+    if (instruction.byte != kDebugLocal || reg >= kRegisterCount || state.registers[reg]) {
+        return;
+    }
+    const std::string* text = state.abc.stringAt(instruction.index);
+    auto known = state.names.locals.find(reg);
+    if (!text || (known != state.names.locals.end() && known->second == *text) || !state.names.usableForLocal(*text)) {
+        return;
+    }
+    state.names.taken.insert(*text);
+    state.names.locals[reg] = *text;
 }
 
 void kill(BodyState& state, const Instruction& instruction) {

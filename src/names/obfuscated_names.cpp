@@ -18,6 +18,16 @@ constexpr std::string_view kPackageKeywords[] = {
     "while", "with", "each", "get", "set", "namespace", "include", "dynamic", "final", "override", "static",
 };
 
+// The words the compiler will not read as a variable name. Words that only
+// mean something in their place ("get", "each", "namespace", "static", "to")
+// may name one, and debug builds do name parameters "to" or "from".
+constexpr std::string_view kReservedWords[] = {
+    "as", "break", "case", "catch", "class", "const", "continue", "default", "delete", "do", "else",
+    "extends", "false", "finally", "for", "function", "if", "implements", "import", "in", "include",
+    "instanceof", "interface", "internal", "is", "new", "null", "package", "private", "protected", "public",
+    "return", "super", "switch", "this", "throw", "true", "try", "typeof", "use", "var", "void", "while", "with",
+};
+
 bool isIdentifierStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
 }
@@ -76,6 +86,15 @@ bool isPackageKeyword(std::string_view text) {
     }
     for (std::string_view keyword : kPackageKeywords) {
         if (keyword == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isVariableKeyword(std::string_view text) {
+    for (std::string_view word : kReservedWords) {
+        if (word == text) {
             return true;
         }
     }

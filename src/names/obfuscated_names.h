@@ -14,6 +14,9 @@ bool isValidIdentifier(std::string_view text);
 // One of the words that may not name a member ("void" may: it is the void return type).
 bool isNameKeyword(std::string_view text);
 bool isPackageKeyword(std::string_view text);
+// One of the words that may not name a parameter or local variable: fewer than
+// the above ("to", "get", "static" may), and "void" among them.
+bool isVariableKeyword(std::string_view text);
 
 // The text of string `index` as a name (or as a namespace name): its generated
 // replacement if it has one, otherwise as stored. Empty outside the table.

@@ -69,6 +69,27 @@ TEST(emitter_method_printer, HeaderHasModifiersNameParametersAndReturnType) {
              return methodTrait(type(a, "f"), addEmptyMethod(a, m));
          },
          "public function f(width:int, param2:int, height:int)"},
+        // The header names the parameters as the body does.
+        {"a debug name",
+         [](AbcWriter& a) {
+             std::uint32_t f = a.addMethod(methodOf({type(a, "int")}));
+             // getlocal0, pushscope, debug 1 "width" register 0 line 1, returnvoid
+             Bytes code = {0xD0, 0x30, 0xEF, 0x01, static_cast<std::uint8_t>(a.addString("width")), 0x00, 0x01, 0x47};
+             a.addBody(bodyFor(f, code));
+             return methodTrait(type(a, "f"), f);
+         },
+         "public function f(width:int)"},
+        {"a stored name the body looks up",
+         [](AbcWriter& a) {
+             MethodSpec m = methodOf({type(a, "int")}, 0, kHasParamNames);
+             m.paramNames = {a.addString("trace")};
+             std::uint32_t f = a.addMethod(m);
+             // getlocal0, pushscope, getlex trace, pop, returnvoid
+             Bytes code = {0xD0, 0x30, 0x60, static_cast<std::uint8_t>(type(a, "trace")), 0x29, 0x47};
+             a.addBody(bodyFor(f, code));
+             return methodTrait(type(a, "f"), f);
+         },
+         "public function f(param1:int)"},
         {"final", [](AbcWriter& a) { return methodTrait(type(a, "f"), addEmptyMethod(a), 0x11); },
          "final public function f()"},
         {"override",

@@ -28,7 +28,8 @@ std::string unrecognised(std::uint8_t opcode) {
 const std::map<std::uint8_t, OperandLayout>& decodedOpcodes() {
     static const std::map<std::uint8_t, OperandLayout> opcodes = [] {
         std::map<std::uint8_t, OperandLayout> m = {
-            {0x02, L::None}, {0x03, L::None},         {0x04, L::U30},  {0x05, L::U30},  {0x08, L::U30},
+            {0x02, L::None}, {0x03, L::None},         {0x04, L::U30},  {0x05, L::U30},  {0x06, L::U30},
+            {0x07, L::None}, {0x08, L::U30},
             {0x09, L::None}, {0x10, L::S24},          {0x1B, L::LookupSwitch},          {0x1C, L::None},
             {0x1D, L::None}, {0x1E, L::None},         {0x20, L::None}, {0x21, L::None}, {0x23, L::None},
             {0x24, L::U8},   {0x25, L::U30},          {0x26, L::None}, {0x27, L::None}, {0x28, L::None},

@@ -39,10 +39,11 @@ TEST_F(engine_Properties, ReadingAProperty) {
              {"return (param1 + param2).x;"}},
             {"with a runtime name the name is ignored",
              Code().getlocal1().getlocal2().getproperty(late).returnvalue(), {"return param1[param2];"}},
-            {"of an XMLList is an attribute", Code().getlocal1().coerce(h.xmlListType).getproperty(x).returnvalue(),
-             {"return param1.@x;"}},
-            {"of an XML is an attribute", Code().getlocal1().coerce(h.xmlType).getproperty(x).returnvalue(),
-             {"return param1.@x;"}},
+            // The multiname tells an attribute, not the type of the value read from.
+            {"a child of an XMLList", Code().getlocal1().coerce(h.xmlListType).getproperty(x).returnvalue(),
+             {"return param1.x;"}},
+            {"a child of an XML", Code().getlocal1().coerce(h.xmlType).getproperty(x).returnvalue(),
+             {"return param1.x;"}},
             {"a chain", Code().getlocal1().getproperty(h.name("a")).getproperty(h.name("b")).returnvalue(),
              {"return param1.a.b;"}},
         },
@@ -118,14 +119,55 @@ TEST_F(engine_Properties, SuperAccess) {
         twoParameters);
 }
 
-TEST_F(engine_Properties, DescendantsAreACallWithTheNameQuoted) {
+TEST_F(engine_Properties, DescendantsKeepTheirSyntax) {
     std::uint32_t item = h.name("item");
     check(
         {
-            {"by name", Code().getlocal1().getdescendants(item).setlocal3(),
-             {"var _loc_3:XMLList = param1.descendants(\"item\");"}},
+            {"by name", Code().getlocal1().getdescendants(item).setlocal3(), {"var _loc_3:XMLList = param1..item;"}},
+            // x..[name] is no expression.
             {"with a runtime name", Code().getlocal1().getlocal2().getdescendants(late).returnvalue(),
              {"return param1.descendants(param2);"}},
+        },
+        twoParameters);
+}
+
+// E4X keeps its own syntax: attributes, qualified names, descendants, the
+// names read inside a filter, and the default namespace.
+TEST_F(engine_Properties, XmlNamesKeepTheirForm) {
+    std::uint32_t anyNamespace = h.abc.packageNamespace("");
+    std::uint32_t id = h.abc.addQName(anyNamespace, h.string("id"), MultinameKind::QNameA);
+    std::uint32_t anyAttribute = h.abc.addQName(anyNamespace, h.string("*"), MultinameKind::QNameA);
+    std::uint32_t set = h.abc.addNsSet({anyNamespace});
+    std::uint32_t multiAttribute = h.abc.addMultiname(h.string("kind"), set, MultinameKind::MultinameA);
+    std::uint32_t lateAttribute = h.abc.addRawMultiname(ByteWriter().u8(MultinameKind::MultinameLA).u30(set).take());
+    std::uint32_t qualified = h.abc.addRawMultiname(ByteWriter().u8(MultinameKind::RTQName).u30(h.string("name")).take());
+    std::uint32_t qualifiedLate = h.abc.addRawMultiname(ByteWriter().u8(MultinameKind::RTQNameL).take());
+    std::uint32_t uri = h.string("http://example.org/ns");
+    std::uint32_t kind = h.abc.addQName(anyNamespace, h.string("kind"), MultinameKind::QNameA);
+    std::uint32_t fruit = h.string("fruit");
+    check(
+        {
+            {"an attribute", Code().getlocal1().getproperty(id).returnvalue(), {"return param1.@id;"}},
+            {"an attribute of several namespaces", Code().getlocal1().getproperty(multiAttribute).returnvalue(),
+             {"return param1.@kind;"}},
+            {"every attribute", Code().getlocal1().getproperty(anyAttribute).returnvalue(), {"return param1.@*;"}},
+            {"an attribute named at run time", Code().getlocal1().getlocal2().getproperty(lateAttribute).returnvalue(),
+             {"return param1.@[param2];"}},
+            {"a qualified name", Code().getlocal1().getlocal2().getproperty(qualified).returnvalue(),
+             {"return param1.param2::name;"}},
+            {"a qualified name named at run time",
+             Code().getlocal1().getlocal2().pushstring(h.string("n")).getproperty(qualifiedLate).returnvalue(),
+             {"return param1.param2::[\"n\"];"}},
+            {"an attribute written", Code().getlocal1().pushbyte(3).setproperty(id), {"param1.@id = 3;"}},
+            {"an attribute deleted", Code().getlocal1().deleteproperty(id).pop(), {"delete param1.@id;"}},
+            {"descendant attributes", Code().getlocal1().getdescendants(id).returnvalue(), {"return param1..@id;"}},
+            {"a filter's attribute through getlex", Code().getlex(kind).pushstring(fruit).op(0xAB).returnvalue(),
+             {"return @kind == \"fruit\";"}},
+            {"a filter's attribute through findpropstrict",
+             Code().findpropstrict(kind).getproperty(kind).returnvalue(), {"return @kind;"}},
+            {"the default namespace", Code().op(0x06).u30(uri), {"default xml namespace = \"http://example.org/ns\";"}},
+            {"the default namespace at run time", Code().getlocal1().op(0x07),
+             {"default xml namespace = param1;"}},
         },
         twoParameters);
 }
@@ -449,7 +491,7 @@ TEST_F(engine_Properties, ACompoundReceiverIsParenthesisedInEveryMemberForm) {
             {"runtime read", Code().getlocal1().getlocal2().add().getlocal2().getproperty(late).returnvalue(),
              {"return (param1 + param2)[param2];"}},
             {"descendants", Code().getlocal1().getlocal2().add().getdescendants(x).returnvalue(),
-             {"return (param1 + param2).descendants(\"x\");"}},
+             {"return (param1 + param2)..x;"}},
         },
         twoParameters);
 }

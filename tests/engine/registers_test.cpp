@@ -30,6 +30,11 @@ protected:
         return code.callpropvoid(trace, count);
     }
 
+    MethodShape withActivationSlot(MethodShape shape, std::string_view slot) {
+        shape.traits = {slotTrait(h.name(slot), 1)};
+        return shape;
+    }
+
     static MethodShape withParameters(std::vector<std::uint32_t> types, std::vector<std::uint32_t> names = {},
                                       std::uint8_t flags = 0) {
         MethodShape shape;
@@ -77,6 +82,89 @@ TEST_F(engine_Registers, ParametersAreNamedByTheirStoredNamesOrTheirPositions) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(h.run(traceRegisters(2), row.shape), (Lines{row.expected}));
     }
+}
+
+// A stored name that would not compile, or would turn a global the body
+// uses into the parameter, gives way to the parameter's position.
+TEST_F(engine_Registers, StoredNamesThatCannotNameTheParameterGiveWay) {
+    std::uint32_t count = h.string("count");
+    struct Row {
+        const char* what;
+        MethodShape shape;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"void", withParameters({0, 0}, {h.string("void"), count}), "trace(param1, count);"},
+        {"a global the body calls", withParameters({0, 0}, {h.string("trace"), count}), "trace(param1, count);"},
+        {"the name of an earlier parameter", withParameters({0, 0}, {count, count}), "trace(count, param2);"},
+        {"a word that only means something in its place", withParameters({0, 0}, {h.string("to"), count}),
+         "trace(to, count);"},
+        {"arguments", withParameters({0, 0}, {h.string("arguments"), count}), "trace(param1, count);"},
+        // `var size = size;` copies the parameter into its slot.
+        {"an activation slot's", withActivationSlot(withParameters({0, 0}, {h.string("size"), count}), "size"),
+         "trace(size, count);"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(h.run(traceRegisters(2), row.shape), (Lines{row.expected}));
+    }
+}
+
+// Debug builds name registers with `debug 1, name, register - 1, line`.
+TEST_F(engine_Registers, DebugInformationNamesParametersAndLocals) {
+    auto named = [&](std::uint8_t kind, std::string_view name, std::uint8_t reg) {
+        return Code().debug(kind, h.string(name), reg, 7);
+    };
+    // trace(param1); var local2 = 5; return local2;
+    Code body = Code().findpropstrict(trace).getlocal1().callpropvoid(trace, 1).pushbyte(5).setlocal2().getlocal2().returnvalue();
+    struct Row {
+        const char* what;
+        Code debug;
+        MethodShape shape;
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"none", Code(), withParameters({0}), {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"both", named(1, "count", 0).append(named(1, "total", 1)), withParameters({0}),
+         {"trace(count);", "var total:int = 5;", "return total;"}},
+        {"a stored parameter name comes first", named(1, "count", 0), withParameters({0}, {h.string("size")}),
+         {"trace(size);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"an unusable stored name gives way to the debug name", named(1, "count", 0),
+         withParameters({0}, {h.string("void")}), {"trace(count);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"another kind of debug entry", named(2, "count", 0).append(named(0, "total", 1)), withParameters({0}),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"a keyword", named(1, "class", 1), withParameters({0}),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"no identifier", named(1, "a-b", 1), withParameters({0}),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"a global the body calls", named(1, "trace", 1), withParameters({0}),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"an activation slot's", named(1, "total", 1), withActivationSlot(withParameters({0}), "total"),
+         {"trace(param1);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"the name of a parameter", named(1, "total", 1), withParameters({0}, {h.string("total")}),
+         {"trace(total);", "var _loc_2:int = 5;", "return _loc_2;"}},
+        {"one name for two registers", named(1, "total", 0).append(named(1, "total", 1)), withParameters({0}),
+         {"trace(total);", "var _loc_2:int = 5;", "return _loc_2;"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Code code = row.debug;
+        EXPECT_EQ(h.run(code.append(body), row.shape), row.expected);
+    }
+}
+
+TEST_F(engine_Registers, TheRestParameterTakesItsDebugName) {
+    Code code = Code().debug(1, h.string("first"), 0, 1).debug(1, h.string("others"), 1, 1);
+    code.append(traceRegisters(2));
+    EXPECT_EQ(h.run(code, withParameters({0}, {}, MethodFlag::NeedRest)), (Lines{"trace(first, others);"}));
+    EXPECT_EQ(h.run(code, withParameters({0}, {}, MethodFlag::NeedArguments)), (Lines{"trace(first, arguments);"}));
+}
+
+TEST_F(engine_Registers, ARegisterUsedAgainTakesTheNameGivenBeforeItsNextDeclaration) {
+    Code code;
+    code.debug(1, h.string("first"), 0, 3).pushbyte(1).setlocal1().kill(1);
+    code.debug(1, h.string("second"), 0, 4).pushbyte(2).setlocal1().getlocal1().returnvalue();
+    EXPECT_EQ(h.run(code), (Lines{"var first:int = 1;", "var second:int = 2;", "return second;"}));
 }
 
 TEST_F(engine_Registers, TheRegisterAfterTheParametersHoldsRestOrArguments) {
