@@ -17,24 +17,27 @@ SKIPPED = 77
 # File -> lowest set recall of string constants and occurrence recall of names (percent)
 # its export may reach. These are the figures the engine reaches now; raise a row when a
 # change raises its file, never lower one. None: the file has no ActionScript 3 code.
+# (jplayer, soundmanager2_flash9 and videojs went down by 0.1 to 0.2 once, when the
+# copies of && and || operands stopped printing as statements of their own, such as
+# "this.debug;": those lines had counted as uses of names the bytecode reads elsewhere.)
 MINIMUMS = {
-    "jplayer-2.9.2-jquery.jplayer.swf": (100.0, 99.9),
-    "plupload-2.3.9-Moxie.swf": (99.0, 98.6),
+    "jplayer-2.9.2-jquery.jplayer.swf": (100.0, 99.8),
+    "plupload-2.3.9-Moxie.swf": (100.0, 99.6),
     "soundmanager2-2.97-soundmanager2.swf": None,
     "soundmanager2-2.97-soundmanager2_debug.swf": None,
-    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.5),
-    "soundmanager2-2.97-soundmanager2_flash9_debug.swf": (37.6, 62.6),
+    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.3),
+    "soundmanager2-2.97-soundmanager2_flash9_debug.swf": (100.0, 99.7),
     "swfobject-2.2.1-expressInstall.swf": None,
-    "videojs-swf-5.4.2-video-js.swf": (96.8, 98.0),
-    "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 99.0),
+    "videojs-swf-5.4.2-video-js.swf": (96.8, 97.9),
+    "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 99.2),
     # ZWS and DoABC tags of code 72 are not read yet: nothing of these two is printed.
     "basics-doabc72.swf": (0.0, 0.0),
     "basics-zws.swf": (0.0, 0.0),
-    "basics-fws.swf": (65.1, 62.6),
-    "basics.swf": (65.1, 62.6),
-    "control.swf": (59.3, 63.3),
-    "nested.swf": (69.4, 67.0),
-    "obfuscated.swf": (64.7, 61.9),
+    "basics-fws.swf": (94.8, 95.3),
+    "basics.swf": (94.8, 95.3),
+    "control.swf": (93.2, 96.4),
+    "nested.swf": (95.1, 95.5),
+    "obfuscated.swf": (94.7, 95.2),
 }
 
 # Figures are printed with one decimal: a minimum holds when the figure rounds to it.
