@@ -130,32 +130,28 @@ std::uint32_t slotType(const TraitsInfo& trait) {
     return kind == TraitKind::Slot || kind == TraitKind::Const ? static_cast<const TraitSlotInfo&>(trait).type_name : 0;
 }
 
-// A script initialiser runs with no scope around it: its "this" and its
-// first scope are the global object.
-bool isScriptInitializer(BodyState& state) {
+// The script this body initialises, if it is a script initialiser. Such a body
+// runs with no scope around it: its "this" and its first scope are the global
+// object.
+const ScriptInfo* initialisedScript(BodyState& state) {
     if (state.nested) {
-        return false;
+        return nullptr;
     }
     for (const ScriptInfo& script : state.abc.scripts) {
         state.spend(1);
         if (script.init == state.methodIndex) {
-            return true;
+            return &script;
         }
     }
-    return false;
+    return nullptr;
 }
 
 // The script whose global object the body sees: the one it initialises, or
 // the one that defines the class being printed. Its traits are the slots of
 // that global object.
 const ScriptInfo* scriptOfClass(BodyState& state) {
-    if (!state.nested) {
-        for (const ScriptInfo& script : state.abc.scripts) {
-            state.spend(1);
-            if (script.init == state.methodIndex) {
-                return &script;
-            }
-        }
+    if (const ScriptInfo* script = initialisedScript(state)) {
+        return script;
     }
     const ClassInfo* cls = state.context.currentClassInfo;
     const auto& classes = state.abc.classes;
@@ -194,7 +190,7 @@ bool isGlobalObject(BodyState& state, const ExprItem& object) {
     if (object.scopeKind == ExprItem::FoundScope) {
         return true;
     }
-    return &object == state.registers[0] && isScriptInitializer(state);
+    return &object == state.registers[0] && initialisedScript(state) != nullptr;
 }
 
 }  // namespace
