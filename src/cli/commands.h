@@ -14,6 +14,7 @@ struct ClassEntry;
 int listCommand(const std::vector<std::string>& args);
 int showCommand(const std::vector<std::string>& args);
 int exportCommand(const std::vector<std::string>& args);
+int bytecodeCommand(const std::vector<std::string>& args);
 
 // Opens and parses a SWF file for a command. On failure prints one line to
 // standard error and returns null.

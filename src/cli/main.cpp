@@ -23,6 +23,8 @@ const char kUsage[] =
     "                           write every class (or the ones named) to\n"
     "                           DIR/pkg/Name.as, making the folders; the last line\n"
     "                           on standard error says how many were written\n"
+    "  bytecode FILE.swf CLASS  print the instructions of the class's methods and\n"
+    "                           of the functions they make, offset by offset\n"
     "\n"
     "Options:\n"
     "  --json                   print the tree as JSON: objects with \"kind\"\n"
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
     }
     if (command == "show") {
         return tolvask::showCommand(args);
+    }
+    if (command == "bytecode") {
+        return tolvask::bytecodeCommand(args);
     }
     if (command == "export") {
         return tolvask::exportCommand(args);
