@@ -197,7 +197,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }
-    if (displacement > 0) {
+    // A branch to the next instruction is an if whose block the source left
+    // empty: its test still reads what it reads.
+    if (displacement >= 0) {
         openIf(state, takePrefix(state) + fallThrough, target);
     }
 }

@@ -126,9 +126,21 @@ TEST_F(engine_Branches, ABackwardComparisonOutsideALoopTestPrintsNothing) {
     backward.at("top").put(traceByte(1)).put(Code().getlocal1().getlocal2()).branch(0x15, "top");
     backward.put(traceByte(2));
     EXPECT_EQ(run(backward), (Lines{"trace(1);", "trace(2);"}));
-    FlowCode inPlace;
-    inPlace.put(Code().getlocal1().getlocal2()).branch(0x15, "next").at("next").put(traceByte(1));
-    EXPECT_EQ(run(inPlace), (Lines{"trace(1);"}));
+}
+
+// `if(a.b != undefined) { }`: the compilers keep an if whose block is empty as
+// a branch to the next instruction. Its test reads what it reads (a getter
+// may run), so it prints as the empty if it was.
+TEST_F(engine_Branches, ABranchToTheNextInstructionIsAnEmptyIf) {
+    for (const Comparison& row : kComparisons) {
+        SCOPED_TRACE(row.mnemonic);
+        FlowCode inPlace;
+        inPlace.put(Code().getlocal1().getlocal2()).branch(row.opcode, "next").at("next").put(traceByte(1));
+        EXPECT_EQ(run(inPlace), (Lines{"if(" + std::string(row.fallThrough) + ")", "{", "}", "trace(1);"}));
+    }
+    FlowCode oneOperand;
+    oneOperand.put(Code().getlocal1()).branch(0x12, "next").at("next").put(traceByte(1));
+    EXPECT_EQ(run(oneOperand), (Lines{"if(param1)", "{", "}", "trace(1);"}));
 }
 
 // Obfuscators put branches on values known in advance; such a branch is
