@@ -199,43 +199,17 @@ private:
 }  // namespace
 
 int bytecodeCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> operands;
-    for (const std::string& arg : args) {
-        if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::fprintf(stderr, "bytecode: unexpected option '%s' (see tolvask-cli --help)\n", arg.c_str());
-            return 2;
-        }
-        operands.push_back(arg);
+    NamedClass named;
+    if (int status = openNamedClass("bytecode", args, named)) {
+        return status;
     }
-    if (operands.size() != 2) {
-        std::fprintf(stderr, "bytecode: expected FILE.swf and CLASS (see tolvask-cli --help)\n");
-        return 2;
-    }
-    const std::string& path = operands[0];
-    const std::string& name = operands[1];
-    std::unique_ptr<SwfDocument> document = loadDocument(path);
-    if (!document) {
-        return 1;
-    }
-    std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
-    std::vector<ClassEntry> classes = classesInTreeOrder(*tree);
-    const ClassEntry* found = nullptr;
-    for (const ClassEntry& entry : classes) {
-        if (entry.node->qualifiedName == name) {
-            found = &entry;
-            break;
-        }
-    }
-    if (!found) {
-        std::fputs(notFoundMessage("bytecode", name, path, classes).c_str(), stderr);
-        return 1;
-    }
+    const ClassEntry* found = named.entry;
     TraitClassInfo& trait = *found->node->classTrait;
     AbcFile& abc = *trait.owner;
     const InstanceInfo* instance = abc.instanceAt(trait.classi);
     const ClassInfo* info = abc.classAt(trait.classi);
     Listing listing(abc);
-    std::string header = "// " + printableText(name) + " in " + printableText(found->location) + "\n";
+    std::string header = "// " + printableText(found->node->qualifiedName) + " in " + printableText(found->location) + "\n";
     if (info) {
         listing.method("class initializer", info->cinit);
     }

@@ -24,48 +24,56 @@ std::string notFoundMessage(const char* command, const std::string& name, const 
     return message + "\n";
 }
 
-int showCommand(const std::vector<std::string>& args) {
+int openNamedClass(const char* command, const std::vector<std::string>& args, NamedClass& out) {
     std::vector<std::string> operands;
     for (const std::string& arg : args) {
         if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::fprintf(stderr, "show: unexpected option '%s' (see tolvask-cli --help)\n", arg.c_str());
+            std::fprintf(stderr, "%s: unexpected option '%s' (see tolvask-cli --help)\n", command, arg.c_str());
             return 2;
         }
         operands.push_back(arg);
     }
     if (operands.size() != 2) {
-        std::fprintf(stderr, "show: expected FILE.swf and CLASS (see tolvask-cli --help)\n");
+        std::fprintf(stderr, "%s: expected FILE.swf and CLASS (see tolvask-cli --help)\n", command);
         return 2;
     }
     const std::string& path = operands[0];
     const std::string& name = operands[1];
 
-    std::unique_ptr<SwfDocument> document = loadDocument(path);
-    if (!document) {
+    out.document = loadDocument(path);
+    if (!out.document) {
         return 1;
     }
-    std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
-    std::vector<ClassEntry> classes = classesInTreeOrder(*tree);
+    out.tree = buildClassTree(*out.document);
+    out.classes = classesInTreeOrder(*out.tree);
     std::vector<const ClassEntry*> matches;
-    for (const ClassEntry& entry : classes) {
+    for (const ClassEntry& entry : out.classes) {
         if (entry.node->qualifiedName == name) {
             matches.push_back(&entry);
         }
     }
     if (matches.empty()) {
-        std::fputs(notFoundMessage("show", name, path, classes).c_str(), stderr);
+        std::fputs(notFoundMessage(command, name, path, out.classes).c_str(), stderr);
         return 1;
     }
     if (matches.size() > 1) {
-        std::fprintf(stderr, "show: note: %zu classes are named %s; showing the one in %s\n", matches.size(),
+        std::fprintf(stderr, "%s: note: %zu classes are named %s; showing the one in %s\n", command, matches.size(),
                      printableText(name).c_str(), printableText(matches[0]->location).c_str());
         for (std::size_t i = 1; i < matches.size(); ++i) {
-            std::fprintf(stderr, "show: note: also in %s\n", printableText(matches[i]->location).c_str());
+            std::fprintf(stderr, "%s: note: also in %s\n", command, printableText(matches[i]->location).c_str());
         }
     }
+    out.entry = matches[0];
+    return 0;
+}
 
-    ClassPrinter printer(*document);
-    std::string text = writeLines(printer.printClass(*matches[0]->node->classTrait));
+int showCommand(const std::vector<std::string>& args) {
+    NamedClass named;
+    if (int status = openNamedClass("show", args, named)) {
+        return status;
+    }
+    ClassPrinter printer(*named.document);
+    std::string text = writeLines(printer.printClass(*named.entry->node->classTrait));
     StandardOutput out;
     out.write(text);
     return out.finish();
