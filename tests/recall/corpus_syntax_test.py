@@ -17,20 +17,10 @@ import fidelity  # noqa: E402
 
 SKIPPED = 77
 
-# Haxe compiles a switch on an enum to a lookupswitch on the value's index; the engine
-# follows only the default, and the cases print as a second else after the if before it.
-HAXE_SWITCH = "a lookupswitch on a value (Haxe's switch) is not made a switch: an else follows an else"
-
-# Corpus file -> {path in its export: why as3check rejects it}. These are the files that
-# fail today; remove a row when its file parses (the test fails on a listed file that
-# parses, as on a rejected file without a row).
-KNOWN_FAILURES = {
-    "basics.swf": {"haxe/_CallStack/CallStack_Impl_.as": HAXE_SWITCH},
-    "basics-fws.swf": {"haxe/_CallStack/CallStack_Impl_.as": HAXE_SWITCH},
-    "control.swf": {"haxe/_CallStack/CallStack_Impl_.as": HAXE_SWITCH},
-    "nested.swf": {"haxe/_CallStack/CallStack_Impl_.as": HAXE_SWITCH},
-    "obfuscated.swf": {"haxe/_CallStack/CallStack_Impl_.as": HAXE_SWITCH},
-}
+# Corpus file -> {path in its export: why as3check rejects it}, for the files that fail
+# today; remove a row when its file parses (the test fails on a listed file that parses,
+# as on a rejected file without a row). Every file parses now.
+KNOWN_FAILURES = {}
 
 
 def is_fresh(outdir, swf, cli):
