@@ -64,8 +64,7 @@ std::int64_t valueSwitchEnd(BodyState& state, const Instruction& instruction) {
 // Opens the switch on `subject` whose cases the lookupswitch picks; decoding
 // goes on at the first case. A case that goes straight to the end prints no
 // label: like the missing default, it leaves the switch.
-void openValueSwitch(BodyState& state, const Instruction& instruction, const std::string& subject,
-                     std::uint32_t end) {
+void openValueSwitch(BodyState& state, const Instruction& instruction, const std::string& subject, std::uint32_t end) {
     std::vector<CaseLabel> labels;
     for (std::size_t number = 0; number < instruction.caseOffsets.size(); ++number) {
         const auto offset = static_cast<std::uint32_t>(instruction.offset + instruction.caseOffsets[number]);
