@@ -287,6 +287,37 @@ TEST_F(engine_ValueSwitch, EachCaseGetsItsLabelAndEachJumpToTheEndIsABreak) {
     });
 }
 
+// A default with statements of its own ends with the jump to the end; cases
+// that go where it goes print no label of their own.
+TEST_F(engine_ValueSwitch, ADefaultWithABody) {
+    check({
+        {"the default first",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "D", "B"}).at("D").put(traceByte(2)).jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "default:", "\ttrace(2);", "\tbreak;", "case 0:", "\ttrace(0);", "\tbreak;",
+          "case 2:", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}},
+        {"every part returns, as in a function that is one switch",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").put(Code().pushstring(h.string("?")).returnvalue()).jump("E");
+             f.at("A").put(Code().pushstring(h.string("sun")).returnvalue()).jump("E");
+             f.at("B").put(Code().pushstring(h.string("mon")).returnvalue());
+         },
+         {"switch(param1.index)", "{", "default:", "\treturn \"?\";", "case 0:", "\treturn \"sun\";", "case 1:",
+          "\treturn \"mon\";", "}", "trace(9);"}},
+        {"the default last",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+             f.at("D").put(traceByte(2));
+         },
+         {"switch(param1.index)", "{", "case 0:", "\ttrace(0);", "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;",
+          "default:", "\ttrace(2);", "}", "trace(9);"}},
+    });
+}
+
 // The shape the fault was found in: the switch is the else part of an if
 // whose then part jumps to where the switch ends. Its cases printed after an
 // else, then a second "else" closed them.
@@ -308,12 +339,19 @@ TEST_F(engine_ValueSwitch, InTheElsePartOfAnIfEndingWhereTheSwitchEnds) {
 // goes on at the default.
 TEST_F(engine_ValueSwitch, OtherShapesOnlyChooseTheDefault) {
     check({
-        {"the default has a body",
+        {"no jump ends the first part",
          [this](FlowCode& f) {
-             f.lookupswitch("D", {"A"}).at("D").put(traceByte(2)).jump("E");
+             f.lookupswitch("D", {"A"}).at("D").put(traceByte(2));
              f.at("A").put(traceByte(0)).jump("E");
          },
-         {"trace(2);", "trace(9);"}},
+         {"trace(2);", "trace(0);", "trace(9);"}},
+        {"the first part jumps to a case",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").put(traceByte(2)).jump("B");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"trace(2);", "trace(1);", "trace(9);"}},
     });
     FlowCode pastTheEnd;
     pastTheEnd.put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A", "F"}).at("D").jump("E");
