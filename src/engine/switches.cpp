@@ -1,6 +1,7 @@
 // Switch statements, walked through their dispatch code: a case label at each
 // comparison, the case body chosen by the shared lookupswitch, then back to
-// the next comparison.
+// the next comparison. A switch on a value has no dispatch code: its one
+// lookupswitch picks the case, and the cases are walked in code order.
 #include <algorithm>
 #include <charconv>
 #include <span>
@@ -150,7 +151,7 @@ bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block) {
     if (ahead == cases.labelsAhead.end()) {
         return false;
     }
-    // Decoding may have jumped past a case; its labels print with the next one.
+    // Every label of the case that begins here (sorted by offset).
     while (ahead != cases.labelsAhead.end() && ahead->offset <= block.end) {
         state.emitAt(state.headerIndent(), ahead->text);
         ++ahead;
