@@ -124,6 +124,11 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
         case BlockKind::Conditional:
             finishConditional(state);
             break;
+        case BlockKind::Switch:
+            if (!nextCaseOfValueSwitch(state, block)) {
+                closeInnermost(state);
+            }
+            break;
         default:
             if (block.elseEnd != 0) {
                 block.end = block.elseEnd;

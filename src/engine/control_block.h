@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tolvask {
 
@@ -27,11 +28,22 @@ struct IterationState {
     ExprItem* variable = nullptr;
 };
 
+// A label of a switch on a value, printed where its case begins.
+struct CaseLabel {
+    std::uint32_t offset = 0;
+    std::string text;  // "case 2:"
+};
+
 struct SwitchState {
     std::uint32_t resumeAt = 0;
     std::uint32_t end = 0;
     bool defaultSeen = false;
     bool inCase = false;
+    // A switch whose one lookupswitch picks the case by the subject's value
+    // (Haxe's switch on an enum index): no dispatch code, the cases follow
+    // in offset order and each jumps to `end`. The labels not printed yet.
+    bool onValue = false;
+    std::vector<CaseLabel> labelsAhead;
 };
 
 struct ConditionalState {

@@ -54,6 +54,12 @@ void leaveSwitchCase(BodyState& state);
 // Turns the innermost While block into a switch on `subject`; drops a
 // "while(true)" header printed for it.
 void openSwitch(BodyState& state, const std::string* subject);
+// A switch on a value at its block's end offset: prints the labels of the
+// case that begins there and moves the end to the next case. False when no
+// case is left: the switch itself ends there.
+bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block);
+// The innermost switch on a value when `target` is where it ends, or null.
+const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 
 // A store into a register or an activation slot while a for-each loop waits
 // for its variable: prints the loop's header and opens its block. False when

@@ -16,6 +16,8 @@ constexpr int kHasNext2 = 0x32;
 
 bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
+bool leavesTheBody(std::uint8_t opcode) { return opcode == 0x03 || opcode == 0x47 || opcode == 0x48; }
+
 
 // The item of the register a hasnext2 at `offset` iterates over; an empty
 // item when the operand cannot be read or names no register.
@@ -79,7 +81,15 @@ void jump(BodyState& state, const Instruction& instruction) {
             }
         }
     }
-    if (block.kind == BlockKind::Switch && block.switchState && switchJump(state, instruction, target)) {
+    if (valueSwitchEndingAt(state, target)) {
+        // After a return or throw the jump is never taken: it prints nothing.
+        if (!leavesTheBody(state.previousOpcode)) {
+            state.emit("break;");
+        }
+        return;
+    }
+    if (block.kind == BlockKind::Switch && block.switchState && !block.switchState->onValue &&
+        switchJump(state, instruction, target)) {
         return;
     }
     if (loop && target >= loop->end) {

@@ -1,6 +1,7 @@
 // Switch statements, walked through their dispatch block: case labels at the
 // comparisons, bodies at the cases the lookupswitch picks, break and return
-// at the end of a case; and lookupswitch instructions outside a switch.
+// at the end of a case; switches on a value, whose one lookupswitch picks the
+// case; and lookupswitch instructions outside a switch.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +192,172 @@ TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
         inIf.at("end").put(traceByte(9));
         EXPECT_EQ(run(inIf), joined({{"if(param3)", "{"}, indented(row.expected, 1), {"}", "trace(9);"}}));
     }
+}
+
+// Haxe compiles a switch on an enum to one lookupswitch on the value's index,
+// with no dispatch code: its default is a jump past every case to the code
+// after the switch, the cases follow it in order and each jumps there:
+//   getlocal1; getproperty index; lookupswitch D, [cases...];
+//   D: jump E; A: ...; jump E; B: ...; jump E; E: trace(9)
+class engine_ValueSwitch : public FlowFixture {
+protected:
+    std::uint32_t index = h.name("index");
+
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> build;  // from the lookupswitch to the place E
+        Lines expected;                        // the lines from "switch(param1.index)" on
+    };
+
+    FlowCode switchOn(const std::function<void(FlowCode&)>& build) {
+        FlowCode f;
+        f.put(Code().getlocal1().getproperty(index));
+        build(f);
+        f.at("E").put(traceByte(9));
+        return f;
+    }
+
+    void check(const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            Lines lines = run(switchOn(row.build));
+            EXPECT_EQ(lines, row.expected) << listing(lines);
+            EXPECT_TRUE(bracesBalance(lines)) << listing(lines);
+        }
+    }
+};
+
+TEST_F(engine_ValueSwitch, EachCaseGetsItsLabelAndEachJumpToTheEndIsABreak) {
+    check({
+        {"two cases",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);", "	break;", "}",
+          "trace(9);"}},
+        {"a case that returns needs no break",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+             f.at("A").put(Code().getlocal2().returnvalue()).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 0:", "	return param2;", "case 1:", "	trace(1);", "	break;", "}",
+          "trace(9);"}},
+        {"two cases of one body",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "A", "B"}).at("D").jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 0:", "case 1:", "	trace(0);", "	break;", "case 2:", "	trace(1);",
+          "	break;", "}", "trace(9);"}},
+        {"a case that goes straight to the end leaves like the default",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "E"}).at("D").jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "}", "trace(9);"}},
+        {"cases laid out in another order print in code order",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"B", "A"}).at("D").jump("E");
+             f.at("A").put(traceByte(1)).jump("E");
+             f.at("B").put(traceByte(0)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 1:", "	trace(1);", "	break;", "case 0:", "	trace(0);", "	break;", "}",
+          "trace(9);"}},
+        {"the last case falls through to the end",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1));
+         },
+         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);", "}",
+          "trace(9);"}},
+        {"a jump to the end inside an if of a case",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+             f.at("A").put(Code().getlocal2()).iffalse("A2").put(traceByte(0)).jump("E");
+             f.at("A2").put(traceByte(5)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "case 0:", "	if(param2)", "	{", "		trace(0);", "		break;", "	}",
+          "	trace(5);", "	break;", "case 1:", "	trace(1);", "	break;", "}", "trace(9);"}},
+    });
+}
+
+// A default with statements of its own ends with the jump to the end; cases
+// that go where it goes print no label of their own.
+TEST_F(engine_ValueSwitch, ADefaultWithABody) {
+    check({
+        {"the default first",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "D", "B"}).at("D").put(traceByte(2)).jump("E");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(param1.index)", "{", "default:", "\ttrace(2);", "\tbreak;", "case 0:", "\ttrace(0);", "\tbreak;",
+          "case 2:", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}},
+        {"every part returns, as in a function that is one switch",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").put(Code().pushstring(h.string("?")).returnvalue()).jump("E");
+             f.at("A").put(Code().pushstring(h.string("sun")).returnvalue()).jump("E");
+             f.at("B").put(Code().pushstring(h.string("mon")).returnvalue());
+         },
+         {"switch(param1.index)", "{", "default:", "\treturn \"?\";", "case 0:", "\treturn \"sun\";", "case 1:",
+          "\treturn \"mon\";", "}", "trace(9);"}},
+        {"the default last",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+             f.at("D").put(traceByte(2));
+         },
+         {"switch(param1.index)", "{", "case 0:", "\ttrace(0);", "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;",
+          "default:", "\ttrace(2);", "}", "trace(9);"}},
+    });
+}
+
+// The shape the fault was found in: the switch is the else part of an if
+// whose then part jumps to where the switch ends. Its cases printed after an
+// else, then a second "else" closed them.
+TEST_F(engine_ValueSwitch, InTheElsePartOfAnIfEndingWhereTheSwitchEnds) {
+    FlowCode f;
+    f.put(Code().getlocal1()).iftrue("ELSE").put(traceByte(7)).jump("E");
+    f.at("ELSE").put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A", "B"}).at("D").jump("E");
+    f.at("A").put(Code().pushtrue().returnvalue()).jump("E");
+    f.at("B").put(Code().pushfalse().returnvalue()).jump("E");
+    f.at("E").put(traceByte(9));
+    Lines lines = run(f);
+    EXPECT_EQ(lines, (Lines{"if(!param1)", "{", "	trace(7);", "}", "else", "{", "	switch(param1.index)", "	{",
+                            "	case 0:", "		return true;", "	case 1:", "		return false;", "	}", "}",
+                            "trace(9);"}))
+        << listing(lines);
+}
+
+// Other shapes keep the rule of a lookupswitch outside a switch: decoding
+// goes on at the default.
+TEST_F(engine_ValueSwitch, OtherShapesOnlyChooseTheDefault) {
+    check({
+        {"no jump ends the first part",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A"}).at("D").put(traceByte(2));
+             f.at("A").put(traceByte(0)).jump("E");
+         },
+         {"trace(2);", "trace(0);", "trace(9);"}},
+        {"the first part jumps to a case",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").put(traceByte(2)).jump("B");
+             f.at("A").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"trace(2);", "trace(1);", "trace(9);"}},
+    });
+    FlowCode pastTheEnd;
+    pastTheEnd.put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A", "F"}).at("D").jump("E");
+    pastTheEnd.at("A").put(traceByte(0)).jump("E");
+    pastTheEnd.at("E").put(traceByte(9)).at("F").put(traceByte(3));
+    EXPECT_EQ(run(pastTheEnd), (Lines{"trace(9);", "trace(3);"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 """Exports the corpus's SWF files with tolvask-cli and measures, with the
 independent bytecode reader abcrecall, how much of each file's code reached the
-printed source. Shared by the corpus recall test and scripts/fidelity-report."""
+printed source, and with the independent parser as3check whether each written
+file is ActionScript 3. Shared by the corpus recall and syntax tests and
+scripts/fidelity-report."""
 
 import json
 import os
@@ -14,7 +16,10 @@ SHARED = os.path.normpath(os.path.join(ROOT, "..", "shared"))
 CORPUS = os.path.join(SHARED, "corpus")
 ABCRECALL = os.path.join(SHARED, "tools", "abcrecall", "abcrecall")
 FOLDERS = ("third-party", "generated")  # damaged copies live below generated/damaged
+AS3CHECK = os.path.join(SHARED, "tools", "as3check", "as3check")
 EXPORT_TIMEOUT = 300
+# Building as3check's cache the first time fetches a compiler package (~180 MB).
+AS3CHECK_SETUP_TIMEOUT = 900
 
 # A method the engine gave up on ends with a marker line of this form.
 MARKER = re.compile(r"// TODO: (.*)")
@@ -41,6 +46,22 @@ def missing_tools(cli):
         return "no abcrecall at %s" % ABCRECALL
     if not os.access(cli, os.X_OK):
         return "no decompiler at %s (build the project first)" % cli
+    return None
+
+
+def as3check_missing():
+    """Why as3check cannot run here, or None. Its cache is built (fetched) only when it
+    is not there yet; a ready cache is used as it is."""
+    if not os.access(AS3CHECK, os.X_OK):
+        return "no as3check at %s" % AS3CHECK
+    try:
+        r = subprocess.run([AS3CHECK, "--setup"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           timeout=AS3CHECK_SETUP_TIMEOUT)
+    except (subprocess.TimeoutExpired, OSError) as e:
+        return "as3check could not set up its cache: %s" % e
+    if r.returncode != 0:
+        lines = r.stdout.decode("utf-8", "replace").strip().splitlines()
+        return "as3check could not set up its cache: %s" % (lines[-1] if lines else "exit %d" % r.returncode)
     return None
 
 
@@ -73,6 +94,41 @@ def text_counts(outdir):
             markers[reason] = markers.get(reason, 0) + 1
         empty_ifs += len(EMPTY_IF.findall(text))
     return markers, empty_ifs
+
+
+# as3check prints one line per file it rejects: "PATH:LINE: message (Kind[, N problems])".
+SYNTAX_FAILURE = re.compile(r"^(.+?\.as):(\d+): (.*)$")
+
+
+def check_syntax(outdirs):
+    """Parses every .as file of the exports with as3check, all in one run. Returns, per
+    export folder, {"files": .as files written, "failing": [(path relative to the folder,
+    line, message)]}; a folder that was not written counts no files."""
+    outdirs = [os.path.abspath(d) for d in outdirs]
+    found = {d: {"files": sum(1 for _ in source_files(d)), "failing": []} for d in outdirs}
+    present = [d for d in outdirs if found[d]["files"] > 0]
+    if not present:
+        return found
+    r = subprocess.run([AS3CHECK] + present, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if r.returncode not in (0, 1):
+        raise RuntimeError("as3check failed: %s" % r.stderr.decode("utf-8", "replace").strip())
+    for line in r.stdout.decode("utf-8", "replace").splitlines():
+        m = SYNTAX_FAILURE.match(line)
+        if not m:
+            continue
+        # The longest folder that holds the path: basics/ is no prefix of basics-fws/.
+        owners = [d for d in present if m.group(1).startswith(d + os.sep)]
+        if owners:
+            owner = max(owners, key=len)
+            found[owner]["failing"].append((os.path.relpath(m.group(1), owner), int(m.group(2)), m.group(3)))
+    return found
+
+
+def add_syntax(results):
+    """Adds to each result of measure() what as3check says of its export ("syntax")."""
+    checked = check_syntax([r["outdir"] for r in results])
+    for r in results:
+        r["syntax"] = checked[os.path.abspath(r["outdir"])]
 
 
 def add_figures(into, figures):
@@ -138,6 +194,9 @@ def shown(value):
 def total_of(results):
     """The figures of all files together."""
     total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0}
+    if results and all("syntax" in r for r in results):
+        total["syntax"] = {"files": sum(r["syntax"]["files"] for r in results),
+                           "failing": [f for r in results for f in r["syntax"]["failing"]]}
     for r in results:
         for kind, figures in r["kinds"].items():
             add_figures(total["kinds"].setdefault(kind, {}), figures) if figures else None
@@ -150,17 +209,26 @@ def total_of(results):
 KINDS = ("strings", "names", "numbers", "script strings", "script names")
 
 
+def syntax_shown(result):
+    """Files as3check rejects / files written, or "-" when it did not run."""
+    syntax = result.get("syntax")
+    return "-" if syntax is None else "%d/%d" % (len(syntax["failing"]), syntax["files"])
+
+
 def table(results):
     """One line per file and one for all: set recall of strings (and occurrences), names (and
-    occurrences), numbers, script-level strings and names; marker lines; empty if blocks."""
-    lines = ["%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s" % (
-        "file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if")]
+    occurrences), numbers, script-level strings and names; marker lines; empty if blocks; and,
+    once add_syntax has run, the files as3check rejects of those written."""
+    with_syntax = bool(results) and all("syntax" in r for r in results)
+    row = "%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s" + (" %7s" if with_syntax else "")
+    head = ("file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if")
+    lines = [row % (head + (("as3bad",) if with_syntax else ()))]
     for r in results + [total_of(results)]:
         for kind in KINDS:
             r["kinds"].setdefault(kind, {})
-        lines.append("%-44s %6s %6s %6s %6s %6s %6s %6s %5d %5d" % (
-            os.path.basename(r["name"]), shown(set_pct(r, "strings")), shown(occ_pct(r, "strings")),
-            shown(set_pct(r, "names")), shown(occ_pct(r, "names")), shown(set_pct(r, "numbers")),
-            shown(set_pct(r, "script strings")), shown(set_pct(r, "script names")),
-            sum(r["markers"].values()), r["empty_ifs"]))
+        cells = (os.path.basename(r["name"]), shown(set_pct(r, "strings")), shown(occ_pct(r, "strings")),
+                 shown(set_pct(r, "names")), shown(occ_pct(r, "names")), shown(set_pct(r, "numbers")),
+                 shown(set_pct(r, "script strings")), shown(set_pct(r, "script names")),
+                 str(sum(r["markers"].values())), str(r["empty_ifs"]))
+        lines.append(row % (cells + ((syntax_shown(r),) if with_syntax else ())))
     return lines
