@@ -60,8 +60,10 @@ TEST(names_PackageDefinitions, TheSetsPackageThatDefinesTheName) {
         {"a set without it: the player's API", inSet("getTimer", {privateNs, top, utils}), "-", {"", "flash.utils"}},
         {"an internal namespace is no package to import", inSet("IPriced", {internalApi}), "-", {}},
         {"the top-level package", inSet("Main", {privateNs, top}), "", {""}},
-        {"a generic type", w.addTypeName(w.qualifiedName("__AS3__.vec", "Vector"), {w.qualifiedName("api", "IPriced")}),
-         "-", {}},
+        {"a generic type",
+         w.addTypeName(w.qualifiedName("__AS3__.vec", "Vector"), {w.qualifiedName("api", "IPriced")}),
+         "-",
+         {}},
     };
     ParsedAbc parsed = parseAbc(w.build());
     const AbcFile& abc = *parsed.abc;
