@@ -83,6 +83,7 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
     context.currentClassInfo = classInfo;
     context.importSet.clear();
     context.packageImports.clear();
+    context.classImports.clear();
     context.currentLines = &lines;
     if (!lines.empty()) {
         return;

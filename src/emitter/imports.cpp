@@ -34,14 +34,21 @@ void emitImports(PrintContext& context, int indent, const std::string& packageTe
         if (text == context.currentClassName || text == packageText) {
             continue;
         }
-        packages.push_back(std::move(text));
+        packages.push_back(std::move(text) + ".*");
     }
-    packages.insert(packages.end(), context.packageImports.begin(), context.packageImports.end());
+    for (const std::string& package : context.packageImports) {
+        packages.push_back(package + ".*");
+    }
+    for (const std::string& name : context.classImports) {
+        if (name.substr(0, name.rfind('.')) != packageText) {
+            packages.push_back(name);
+        }
+    }
     std::sort(packages.begin(), packages.end());
     packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
     LineList& lines = *context.currentLines;
     for (std::size_t k = 0; k < packages.size(); ++k) {
-        lines.insertLine(k + 2, indent + 1, "import " + packages[k] + ".*;");
+        lines.insertLine(k + 2, indent + 1, "import " + packages[k] + ";");
     }
     if (!packages.empty()) {
         lines.insertLine(packages.size() + 2, indent + 1, "");

@@ -1,6 +1,7 @@
 #include "engine/body_names.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
@@ -16,6 +17,17 @@ constexpr std::uint8_t kDebugLocal = 1;
 
 bool isScopeLookup(std::uint8_t opcode) { return opcode == 0x5D || opcode == 0x5E || opcode == 0x60; }
 
+// The register a getlocal reads, or -1.
+std::int64_t readRegister(const Instruction& instruction) {
+    if (instruction.opcode >= 0xD0 && instruction.opcode <= 0xD3) {
+        return instruction.opcode - 0xD0;
+    }
+    return instruction.opcode == 0x62 ? std::int64_t{instruction.index} : -1;
+}
+
+constexpr std::uint8_t kSetSlot = 0x6D;
+constexpr std::uint8_t kGetScopeObject = 0x65;
+
 }  // namespace
 
 bool BodyNames::usable(std::string_view name) const {
@@ -29,6 +41,11 @@ void scanBody(AbcFile& abc, const MethodBodyInfo& body, BodyNames& names) {
     std::span<const std::uint8_t> code = body.code;
     Instruction instruction;
     std::uint32_t offset = 0;
+    // The copy reads the activation with getscopeobject, then the parameter.
+    std::int64_t lastRead = -1;
+    bool scopeBeforeRead = false;
+    bool lastWasScope = false;
+    std::unordered_set<std::uint32_t> storedSlots;
     while (offset < code.size()) {
         const OpcodeRow* row = opcodeRow(code[offset]);
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
@@ -42,7 +59,17 @@ void scanBody(AbcFile& abc, const MethodBodyInfo& body, BodyNames& names) {
             }
         } else if (isScopeLookup(instruction.opcode)) {
             names.lookedUp.insert(multinameText(abc, instruction.index).nameText);
+        } else if (instruction.opcode == kSetSlot && storedSlots.insert(instruction.index).second && lastRead > 0 &&
+                   scopeBeforeRead) {
+            // ASC keeps a parameter a closure sees in the activation, copied there first.
+            const TraitSlotInfo* slot = AbcFile::findSlotTrait(body, instruction.index);
+            if (slot && !names.slotCopies.contains(static_cast<std::uint32_t>(lastRead))) {
+                names.slotCopies.emplace(static_cast<std::uint32_t>(lastRead), multinameText(abc, slot->name).nameText);
+            }
         }
+        lastRead = readRegister(instruction);
+        scopeBeforeRead = lastRead >= 0 && lastWasScope;
+        lastWasScope = instruction.opcode == kGetScopeObject;
         offset += instruction.length;
     }
     // The activation's own slots are found through the scopes too: they are
@@ -86,6 +113,10 @@ BodyNames variableNames(AbcFile& abc, std::uint32_t methodIndex) {
         std::string name = storedParameterName(abc, *method, j);
         if (name.empty() || !names.usable(name)) {
             name = takeDebugName(abc, names, reg);
+        }
+        if (auto copy = names.slotCopies.find(reg); name.empty() && copy != names.slotCopies.end() &&
+                                                    names.usable(copy->second)) {
+            name = copy->second;
         }
         if (name.empty()) {
             name = "param" + std::to_string(reg);

@@ -29,6 +29,9 @@ struct BodyNames {
     std::vector<std::string> parameters;
     // The rest parameter's name: its debug name or "restArguments".
     std::string rest = "restArguments";
+    // Parameter register -> the name of the activation slot the body copies it
+    // into before anything else reads it: the parameter's own name in the source.
+    std::unordered_map<std::uint32_t, std::string> slotCopies;
     // Register -> the name its next declared local takes, from the debug information.
     std::unordered_map<std::uint32_t, std::string> locals;
 

@@ -13,10 +13,9 @@ namespace tolvask::handlers {
 namespace {
 
 // Whether a call on `receiver` needs it written before the name: not when the
-// receiver is the implicit "this" or names the member itself.
-bool showsReceiver(const ExprItem& receiver, const std::string& name) {
-    return !receiver.text.empty() && receiver.text != name && receiver.text != "this";
-}
+// receiver is the implicit "this". A local named like the method (`run.run()`)
+// is a receiver like any other.
+bool showsReceiver(const ExprItem& receiver) { return !receiver.text.empty() && receiver.text != "this"; }
 
 // What is called: receiver[name] with a run-time name, receiver.name, or the
 // name alone when the receiver is implicit.
@@ -24,7 +23,7 @@ std::string callText(const ExprItem& receiver, const ExprItem* runtimeName, cons
     if (runtimeName) {
         return receiverText(receiver.text) + "[" + runtimeName->text + "]";
     }
-    if (showsReceiver(receiver, name)) {
+    if (showsReceiver(receiver)) {
         return receiverText(receiver.text) + "." + name;
     }
     return name;
@@ -97,7 +96,7 @@ void constructProp(BodyState& state, const Instruction& instruction) {
     std::string constructor = runtimeName ? receiverText(receiver->text) + "[" + runtimeName->text + "]" : name.nameText;
     // A class reached through an object: "new (a.b)()", not "new b()". The
     // scope object a name was found on (register 0 standing for it) stays implicit.
-    if (!runtimeName && receiver != state.registers[0] && showsReceiver(*receiver, name.nameText)) {
+    if (!runtimeName && receiver != state.registers[0] && showsReceiver(*receiver)) {
         constructor = "(" + receiverText(receiver->text) + "." + name.nameText + ")";
     }
     pushWithEffect(state, instruction.index, "new " + constructor + arguments);

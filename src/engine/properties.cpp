@@ -193,6 +193,20 @@ bool isGlobalObject(BodyState& state, const ExprItem& object) {
     return &object == state.registers[0] && initialisedScript(state) != nullptr;
 }
 
+// The value of a parameter as the method received it, stored into the
+// activation's slot of its own name: ASC's copy of a parameter a closure sees.
+bool isParameterCopy(const BodyState& state, const ExprItem& value, const std::string& slotName) {
+    if (value.text != slotName) {
+        return false;
+    }
+    for (std::size_t reg = 1; reg <= state.names.parameters.size() && reg < state.registers.size(); ++reg) {
+        if (state.registers[reg] == &value) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The object a find leaves is whichever scope holds the name: the source wrote
@@ -217,13 +231,9 @@ void getLex(BodyState& state, const Instruction& instruction) {
 void getProperty(BodyState& state, const Instruction& instruction) {
     MemberName member = popMemberName(state, instruction.index);
     ExprItem* object = state.pop();
-    std::string text;
-    if (member.runtimeName || member.runtimeNamespace || member.attribute || object->text != member.name) {
-        text = memberText(*object, member);
-    } else {
-        text = member.name;
-    }
-    ExprItem* item = state.make(0, std::move(text));
+    // A receiver named like the property (`fixed.fixed`) is still written: only
+    // a found scope, which prints as nothing, leaves the name alone.
+    ExprItem* item = state.make(0, memberText(*object, member));
     item->hasEffect = true;
     state.push(item);
 }
@@ -378,6 +388,9 @@ void setSlot(BodyState& state, const Instruction& instruction) {
             return;
         }
         bool declared = !state.context.declaredSlots.insert(slot).second;
+        if (!declared && isParameterCopy(state, *value, name)) {
+            return;  // the parameter is the variable: the source declared it once, in the header
+        }
         state.emit(declared ? name + " = " + value->text + ";"
                             : "var " + name + ":" + typeText + " = " + value->text + ";");
     } else if (inCatch) {

@@ -28,6 +28,22 @@ constexpr std::string_view kReservedWords[] = {
     "return", "super", "switch", "this", "throw", "true", "try", "typeof", "use", "var", "void", "while", "with",
 };
 
+// Keywords asc.jar and the syntax check both read as a member's name, declared
+// and used (`this.get`, `o.get`, `get(k)`, `get = 1;`): Haxe's maps name their
+// methods so. "namespace" and "include" are refused, bare or even declared.
+constexpr std::string_view kMemberWords[] = {
+    "dynamic", "each", "final", "get", "native", "override", "set", "static", "to",
+};
+
+bool isMemberWord(std::string_view text) {
+    for (std::string_view word : kMemberWords) {
+        if (word == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isIdentifierStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
 }
@@ -101,7 +117,9 @@ bool isVariableKeyword(std::string_view text) {
     return false;
 }
 
-bool isNameKeyword(std::string_view text) { return text != "void" && isPackageKeyword(text); }
+bool isNameKeyword(std::string_view text) {
+    return text != "void" && isPackageKeyword(text) && !isMemberWord(text);
+}
 
 std::string nameString(const AbcFile& abc, std::uint32_t index) {
     return renamedOrStored(abc, abc.renamedNames, index);

@@ -11,7 +11,9 @@ class AbcFile;
 
 // [A-Za-z_$][A-Za-z0-9_$]*
 bool isValidIdentifier(std::string_view text);
-// One of the words that may not name a member ("void" may: it is the void return type).
+// One of the words that may not name a member. "void" may (the void return
+// type), and so may the words read as a name in a member's place: "get",
+// "set", "each", "to", "static", "dynamic", "final", "override", "native".
 bool isNameKeyword(std::string_view text);
 bool isPackageKeyword(std::string_view text);
 // One of the words that may not name a parameter or local variable: fewer than

@@ -4,6 +4,7 @@
 #include "abc/constant_pool.h"
 
 #include "names/multiname_text.h"
+#include "names/obfuscated_names.h"
 
 namespace tolvask {
 
@@ -26,7 +27,7 @@ ResolvedName PrintContext::resolveName(std::uint32_t multiname) {
         }
     }
     MultinameText text = multinameText(*currentAbc, multiname);
-    importSet.insert(text.namespaceNameIndex);
+    recordImport(multiname, text);
     ResolvedName name{text.kind, std::move(text.namespaceText), std::move(text.nameText), text.namespaceKind};
     std::size_t bytes = name.namespaceText.size() + name.nameText.size() + sizeof(CachedName);
     if (typeName && renderedNameBytes_ + bytes <= kMaxRenderedNameBytes) {
@@ -34,6 +35,38 @@ ResolvedName PrintContext::resolveName(std::uint32_t multiname) {
         renderedNames_.emplace(key, CachedName{name, text.namespaceNameIndex});
     }
     return name;
+}
+
+void PrintContext::recordImport(std::uint32_t multiname, MultinameText& text) {
+    if (definitionsOf_ != currentAbc) {
+        definitions_ = packageDefinitions(*currentAbc);
+        definitionsOf_ = currentAbc;
+    }
+    if (auto package = definingPackage(*currentAbc, definitions_, multiname)) {
+        std::string packageText = package->text;
+        sanitizeNamespaceName(*currentAbc, packageText, package->namespaceIndex, package->nameIndex);
+        // Imported as a whole, the two packages would make the simple name
+        // ambiguous: the class is imported alone and written with its package.
+        const MultinameInfo* info = currentAbc->multinameAt(multiname);
+        const std::string* stored = info ? currentAbc->stringAt(info->name) : nullptr;
+        if (!packageText.empty() && stored && isSharedName(definitions_, *stored)) {
+            text.nameText = packageText + "." + text.nameText;
+            classImports.insert(text.nameText);
+            return;
+        }
+        importSet.insert(package->nameIndex);
+        return;
+    }
+    if (text.kind == MultinameKind::Multiname || text.kind == MultinameKind::MultinameA) {
+        for (std::uint32_t package : packagesOfSet(*currentAbc, multiname)) {
+            importSet.insert(package);
+        }
+        return;
+    }
+    // A private namespace is named after its file or class ("Test.as$1"): no package.
+    if (text.namespaceKind != NamespaceKind::PrivateNs) {
+        importSet.insert(text.namespaceNameIndex);
+    }
 }
 
 }  // namespace tolvask

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/expr_item.h"
+#include "names/package_definitions.h"
 #include "structure/class_work.h"
 #include "structure/output_lines.h"
 
@@ -19,6 +20,8 @@ class AbcFile;
 struct ClassInfo;
 struct TraitClassInfo;
 struct TraitSlotInfo;
+
+struct MultinameText;
 
 struct ResolvedName {
     std::uint8_t kind = 0;        // the multiname's kind byte
@@ -39,6 +42,9 @@ struct PrintContext {
     // Packages the printed code needs that no name of the file stands for
     // (the functions that domain-memory instructions print as).
     std::set<std::string> packageImports;
+    // Classes imported by their full name ("pkg.Name"): a name two packages
+    // of the file define, which the code writes qualified.
+    std::set<std::string> classImports;
     // Scope objects of the body being decompiled; kept across nested bodies.
     std::vector<ExprItem*> scopeList;
     ItemPool itemPool;
@@ -75,6 +81,10 @@ struct PrintContext {
     std::string resolvedNameText(std::uint32_t multiname) { return resolveName(multiname).nameText; }
 
 private:
+    // Records what a use of `multiname` needs imported; a name two packages
+    // define is qualified with its package.
+    void recordImport(std::uint32_t multiname, MultinameText& text);
+
     // Type names rendered before, by file and multiname: a type name may nest
     // a thousand parts, and a hostile method may name it for every one of tens
     // of thousands of parameters. Rendering does not change once done.
@@ -94,6 +104,9 @@ private:
     };
     std::unordered_map<NameKey, CachedName, NameKeyHash> renderedNames_;
     std::size_t renderedNameBytes_ = 0;
+    // What the scripts of `definitionsOf_` define, read once per file.
+    const AbcFile* definitionsOf_ = nullptr;
+    PackageDefinitions definitions_;
 };
 
 }  // namespace tolvask

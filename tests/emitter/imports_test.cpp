@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "class_fixture.h"
 
 namespace tolvask {
@@ -129,6 +131,125 @@ TEST(emitter_imports, TheIntrinsicsAreNotImportedIntoAClassThatDoesNotUseThem) {
     for (const std::string& line : b) {
         EXPECT_EQ(line.find("import"), std::string::npos) << line;
     }
+}
+
+// A class "app.view.Panel" printed beside the classes `defined` (package,
+// name), added after it; `build` gives its slots' types and its interfaces.
+struct NamedUses {
+    std::vector<std::uint32_t> slotTypes;
+    std::vector<std::uint32_t> interfaces;
+};
+
+Lines panelUsing(const std::vector<std::pair<std::string, std::string>>& defined,
+                 const std::function<NamedUses(AbcWriter&)>& build) {
+    AbcWriter abc;
+    NamedUses uses = build(abc);
+    InstanceSpec instance = instanceOf(abc.qualifiedName("app.view", "Panel"));
+    instance.interfaces = uses.interfaces;
+    std::uint32_t slotId = 1;
+    for (std::uint32_t slotType : uses.slotTypes) {
+        instance.traits.push_back(slotTrait(abc.qualifiedName("", "s" + std::to_string(slotId)), slotId, slotType));
+        ++slotId;
+    }
+    addClassWithScript(abc, instance);
+    for (const auto& [package, name] : defined) {
+        abc.addSimpleClass(package, name);
+    }
+    return printFirstClass(abc);
+}
+
+// The lines from the imports to the class header, the header included.
+Lines headOf(const Lines& lines) {
+    Lines head;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        head.push_back(lines[i]);
+        if (lines[i].find(" class ") != std::string::npos) {
+            break;
+        }
+    }
+    return head;
+}
+
+bool declares(const Lines& lines, const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// ASC writes a name the source wrote alone with the set of namespaces open
+// there: the set's package that defines the name, or, for a name of the
+// player's API, every package the set holds, is what the source imported.
+TEST(emitter_imports, ANameWithANamespaceSetImportsThePackageThatHoldsIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> defined;
+        std::function<NamedUses(AbcWriter&)> build;
+        Lines head;
+    };
+    auto openSet = [](AbcWriter& a, const std::vector<std::string>& packages) {
+        std::vector<std::uint32_t> set{a.addNamespace(0x05, "Panel.as$1"), a.addNamespace(0x16, "")};
+        for (const std::string& package : packages) {
+            set.push_back(a.addNamespace(0x16, package));
+        }
+        set.push_back(a.addNamespace(0x08, kAs3NamespaceUri));
+        return a.addNsSet(set);
+    };
+    const Case cases[] = {
+        {"an interface of another package",
+         {{"api", "IPriced"}},
+         [&](AbcWriter& a) { return NamedUses{{}, {a.addMultiname(a.addString("IPriced"), openSet(a, {"api"}))}}; },
+         {"	import api.*;", "", "	public class Panel implements IPriced"}},
+        {"the defining package among several open",
+         {{"api", "IPriced"}},
+         [&](AbcWriter& a) {
+             return NamedUses{{}, {a.addMultiname(a.addString("IPriced"), openSet(a, {"util", "api"}))}};
+         },
+         {"	import api.*;", "", "	public class Panel implements IPriced"}},
+        {"a function of the player's API",
+         {},
+         [&](AbcWriter& a) {
+             return NamedUses{{a.addMultiname(a.addString("getTimer"), openSet(a, {"flash.utils"}))}, {}};
+         },
+         {"	import flash.utils.*;", "", "	public class Panel"}},
+        {"a private namespace names no package",
+         {},
+         [&](AbcWriter& a) { return NamedUses{{a.addQName(a.addNamespace(0x05, "Panel.as$1"), "Helper")}, {}}; },
+         {"	public class Panel"}},
+        {"an attribute name's set", {}, [&](AbcWriter& a) {
+             return NamedUses{{a.addMultiname(a.addString("id"), openSet(a, {"flash.xml"}), 0x0E)}, {}};
+         },
+         {"	import flash.xml.*;", "", "	public class Panel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(headOf(panelUsing(c.defined, c.build)), c.head);
+    }
+}
+
+// Two packages of the file defining one simple name would make it ambiguous
+// under wildcard imports: such a class is imported by its full name and
+// written with its package wherever it is used.
+TEST(emitter_imports, ANameTwoPackagesDefineIsImportedAndWrittenInFull) {
+    const std::vector<std::pair<std::string, std::string>> items = {{"data", "Item"}, {"store", "Item"}};
+    Lines both = panelUsing(items, [](AbcWriter& a) {
+        return NamedUses{{a.qualifiedName("data", "Item"), a.qualifiedName("store", "Item")}, {}};
+    });
+    EXPECT_EQ(headOf(both), (Lines{"	import data.Item;", "	import store.Item;", "", "	public class Panel"}));
+    EXPECT_TRUE(declares(both, "		public var s1:data.Item;"));
+    EXPECT_TRUE(declares(both, "		public var s2:store.Item;"));
+
+    // One of them, named through the set the source had open.
+    Lines one = panelUsing(items, [](AbcWriter& a) {
+        std::uint32_t set = a.addNsSet({a.addNamespace(0x16, ""), a.addNamespace(0x16, "store")});
+        return NamedUses{{a.addMultiname(a.addString("Item"), set)}, {}};
+    });
+    EXPECT_EQ(headOf(one), (Lines{"	import store.Item;", "", "	public class Panel"}));
+    EXPECT_TRUE(declares(one, "		public var s1:store.Item;"));
+
+    // A name only one package defines stays short, under its package's wildcard.
+    Lines single = panelUsing({{"data", "Item"}, {"store", "Shelf"}}, [](AbcWriter& a) {
+        return NamedUses{{a.qualifiedName("data", "Item"), a.qualifiedName("store", "Shelf")}, {}};
+    });
+    EXPECT_EQ(headOf(single), (Lines{"	import data.*;", "	import store.*;", "", "	public class Panel"}));
+    EXPECT_TRUE(declares(single, "		public var s1:Item;"));
 }
 
 }  // namespace

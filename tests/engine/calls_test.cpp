@@ -39,8 +39,9 @@ TEST_F(engine_Calls, CallsThatGiveAValue) {
             {"through findpropstrict", Code().findpropstrict(trace).pushstring(hi).callproperty(trace, 1)
                                            .returnvalue(),
              {"return trace(\"hi\");"}},
+            // getlex leaves the value of f: its own f is called.
             {"a receiver that names the member", Code().getlex(f).callproperty(f, 0).returnvalue(),
-             {"return f();"}},
+             {"return f.f();"}},
             {"a compound receiver", Code().getlocal1().getlocal2().add().callproperty(f, 0).returnvalue(),
              {"return (param1 + param2).f();"}},
             {"a runtime name", Code().getlocal1().getlocal2().pushbyte(1).callproperty(late, 1).returnvalue(),

@@ -33,7 +33,8 @@ TEST_F(engine_Properties, ReadingAProperty) {
             {"through findpropstrict the name alone", Code().findpropstrict(x).getproperty(x).returnvalue(),
              {"return x;"}},
             {"of a value", Code().getlocal1().getproperty(x).returnvalue(), {"return param1.x;"}},
-            {"a name read from itself", Code().getlex(x).getproperty(x).returnvalue(), {"return x;"}},
+            // getlex leaves the value of x: its own x is read from it.
+            {"a name read from itself", Code().getlex(x).getproperty(x).returnvalue(), {"return x.x;"}},
             {"through findproperty", Code().findproperty(x).getproperty(x).returnvalue(), {"return x;"}},
             {"of a compound value", Code().getlocal1().getlocal2().add().getproperty(x).returnvalue(),
              {"return (param1 + param2).x;"}},
@@ -48,6 +49,33 @@ TEST_F(engine_Properties, ReadingAProperty) {
              {"return param1.a.b;"}},
         },
         twoParameters);
+}
+
+// A variable named like the member it reads (`fixed.fixed`, `run.run()`) is a
+// receiver like any other; only the scope a find leaves prints as nothing.
+TEST_F(engine_Properties, AReceiverNamedLikeItsMemberIsWritten) {
+    std::uint32_t fixed = h.name("fixed");
+    std::uint32_t run = h.name("run");
+    MethodShape named = parameters(2);
+    named.method.paramNames = {h.string("fixed"), h.string("run")};
+    named.method.flags |= MethodFlag::HasParamNames;
+    check(
+        {
+            {"a property of a parameter", Code().getlocal1().getproperty(fixed).returnvalue(),
+             {"return fixed.fixed;"}},
+            {"a property of a debug-named local",
+             Code().debug(1, h.string("size"), 2, 1).getlocal1().setlocal3().getlocal3().getproperty(h.name("size"))
+                 .returnvalue(),
+             {"var size:* = fixed;", "return size.size;"}},
+            {"a method called on it", Code().getlocal2().callproperty(run, 0).returnvalue(), {"return run.run();"}},
+            {"a method called for its effect", Code().getlocal2().callpropvoid(run, 0).returnvoid(), {"run.run();"}},
+            {"a class constructed from it", Code().getlocal2().constructprop(run, 0).returnvalue(),
+             {"return new (run.run)();"}},
+            {"a store into it", Code().getlocal1().pushbyte(1).setproperty(fixed).returnvoid(), {"fixed.fixed = 1;"}},
+            {"found through the scopes: the name alone", Code().findpropstrict(fixed).getproperty(fixed).returnvalue(),
+             {"return fixed;"}},
+        },
+        named);
 }
 
 // An attribute name (QNameA, MultinameA) keeps its "@" whatever the type of
@@ -329,6 +357,50 @@ TEST_F(engine_Properties, ActivationSlots) {
     h.run(activation().getscopeobject(0).pushbyte(5).setslot(2), shape);
     EXPECT_TRUE(h.context().declaredSlots.count(
         AbcFile::findSlotTrait(*h.abcFile().findMethodBody(h.abcFile().methods.size() - 1), 2)));
+}
+
+// ASC keeps a parameter that a closure sees in an activation slot of its own
+// name, copied there before anything else runs: the copy is no declaration,
+// and an unnamed parameter takes the slot's name.
+TEST_F(engine_Properties, AParameterCopiedIntoItsActivationSlot) {
+    std::uint32_t n = h.name("n");
+    auto activation = [] { return Code().newactivation().dup().setlocal2().pushscope(); };
+    auto shapeOf = [&](std::vector<std::uint32_t> parameterNames) {
+        MethodShape shape = parameters(1);
+        shape.traits = {slotTrait(n, 1, h.intType)};
+        shape.method.paramNames = std::move(parameterNames);
+        if (!shape.method.paramNames.empty()) {
+            shape.method.flags |= MethodFlag::HasParamNames;
+        }
+        return shape;
+    };
+    Code copyThenRead = activation().getscopeobject(0).getlocal1().setslot(1).getscopeobject(0).getslot(1)
+                            .returnvalue();
+    struct Row {
+        const char* what;
+        Code code;
+        MethodShape shape;
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"named by the debug information",
+         Code().debug(1, h.string("n"), 0, 1).append(copyThenRead), shapeOf({}), {"return n;"}},
+        {"named in the method", copyThenRead, shapeOf({h.string("n")}), {"return n;"}},
+        {"unnamed: it takes the slot's name", copyThenRead, shapeOf({}), {"return n;"}},
+        {"the parameter read afterwards",
+         activation().getscopeobject(0).getlocal1().setslot(1).getlocal1().returnvalue(), shapeOf({}),
+         {"return n;"}},
+        {"a parameter of another name is copied", copyThenRead, shapeOf({h.string("m")}),
+         {"var n:* = m;", "return n;"}},
+        {"a slot stored before is assigned",
+         activation().getscopeobject(0).pushbyte(5).setslot(1).getscopeobject(0).getlocal1().setslot(1)
+             .getscopeobject(0).getslot(1).returnvalue(),
+         shapeOf({}), {"var n:int = 5;", "n = param1;", "return n;"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(h.run(row.code, row.shape), row.expected);
+    }
 }
 
 // ASC 2.0 reads and writes the variables of a script through the slots of

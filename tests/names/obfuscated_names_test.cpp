@@ -75,7 +75,9 @@ const NameCase kLocalNames[] = {
     {"if ", kGenerated, true},
     {"a  ", kGenerated, true},
     {" a", kGenerated, true},
-    {"each", kGenerated, true},
+    {"include", kGenerated, true},
+    {"each", "each", false},  // Haxe and ASC read it as a member's name
+    {"get", "get", false},
 };
 // clang-format on
 
@@ -141,20 +143,53 @@ const std::vector<std::string> kKeywords = {
     "each",    "get",     "set",        "namespace", "include",  "dynamic", "final",    "override", "static",
 };
 
-TEST(names_Keywords, EveryKeywordIsReplacedExceptVoidAsAName) {
+// The keywords that still name a member: the compiler and the syntax check
+// both read them as names where a member's name stands.
+bool namesAMember(const std::string& keyword) {
+    for (const char* word : {"void", "get", "set", "each", "to", "static", "dynamic", "final", "override", "native"}) {
+        if (keyword == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(names_Keywords, KeywordsAreReplacedAsANameUnlessTheyNameAMember) {
     for (const std::string& keyword : kKeywords) {
         SCOPED_TRACE(keyword);
         EXPECT_TRUE(isPackageKeyword(keyword));
-        EXPECT_EQ(isNameKeyword(keyword), keyword != "void");
+        EXPECT_EQ(isNameKeyword(keyword), !namesAMember(keyword));
 
         AbcFile abc;
         fillStrings(abc, 3);
         std::string name = keyword;
         sanitizeLocalName(abc, name, 2, 2);
-        EXPECT_EQ(name, keyword == "void" ? "void" : "obfuscatedName0002");
+        EXPECT_EQ(name, namesAMember(keyword) ? keyword : "obfuscatedName0002");
+        EXPECT_EQ(abc.renamedNames.count(2), namesAMember(keyword) ? 0u : 1u);
         std::string package = "flash." + keyword;
         sanitizeNamespaceName(abc, package, 1, 1);
         EXPECT_EQ(package, "obfuscated.namespace0001");
+    }
+}
+
+TEST(names_Keywords, MemberWordsStayReservedAsVariablesWhereTheCompilerSaysSo) {
+    struct Row {
+        const char* word;
+        bool member;    // may name a member
+        bool variable;  // may name a local or parameter
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"get", true, true},        {"set", true, true},         {"each", true, true},
+        {"to", true, true},         {"static", true, true},      {"native", true, true},
+        {"namespace", false, true}, {"include", false, false},   {"in", false, false},
+        {"void", true, false},      {"class", false, false},     {"getter", true, true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word);
+        EXPECT_EQ(!isNameKeyword(row.word), row.member);
+        EXPECT_EQ(!isVariableKeyword(row.word), row.variable);
     }
 }
 

@@ -69,11 +69,14 @@ TEST_F(structure_ResolveName, AReusedTypeNameStillRecordsItsNamespace) {
     EXPECT_EQ(context().importSet, recorded);
 }
 
-TEST_F(structure_ResolveName, AMultinameRecordsTheFirstNamespaceOfItsSet) {
+// A name the file does not define (the player's Point) may be in any package
+// the source had open there: every package of the set is recorded.
+TEST_F(structure_ResolveName, AMultinameRecordsThePackagesOfItsSet) {
     ResolvedName name = context().resolveName(multiname);
     EXPECT_EQ(name.kind, MultinameKind::Multiname);
     EXPECT_EQ(name.nameText, "Point");
-    EXPECT_EQ(context().importSet, (std::set<std::uint32_t>{stringIndex("flash.geom")}));
+    EXPECT_EQ(context().importSet,
+              (std::set<std::uint32_t>{stringIndex("flash.geom"), stringIndex("flash.text")}));
 }
 
 TEST_F(structure_ResolveName, IndexZeroIsTheAnyType) {
