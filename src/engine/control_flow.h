@@ -55,6 +55,10 @@ void leaveSwitchCase(BodyState& state);
 // "while(true)" header printed for it.
 void openSwitch(BodyState& state, const std::string* subject);
 
+// The condition under which a conditional branch falls through, its operands
+// popped: "a < b" for ifnlt, "a" for iffalse, "!a" for iftrue.
+std::string fallThroughCondition(BodyState& state, const Instruction& instruction);
+
 // A store into a register or an activation slot while a for-each loop waits
 // for its variable: prints the loop's header and opens its block. False when
 // no loop waits.

@@ -121,7 +121,7 @@ constexpr OpcodeRow kRows[] = {
     {0x75, "convert_d", L::None, h::convertDouble, false},
     {0x76, "convert_b", L::None, h::changeType, false},
     {0x77, "convert_o", L::None, h::changeType, false},
-    {0x78, "checkfilter", L::None, h::nop, false},
+    {0x78, "checkfilter", L::None, h::checkFilter, false},
     {0x80, "coerce", L::U30, h::changeType, false},
     {0x81, "coerce_b", L::None, h::changeType, false},
     {0x82, "coerce_a", L::None, h::changeType, false},

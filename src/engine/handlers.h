@@ -94,6 +94,9 @@ void hasNext(BodyState&, const Instruction&);
 void nextName(BodyState&, const Instruction&);
 void nextValue(BodyState&, const Instruction&);
 
+// E4X filters (e4x_filters.cpp).
+void checkFilter(BodyState&, const Instruction&);
+
 // Namespaces as values and the default XML namespace (namespaces.cpp).
 void pushNamespace(BodyState&, const Instruction&);
 void defaultXmlNamespace(BodyState&, const Instruction&);      // dxns

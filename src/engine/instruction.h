@@ -43,6 +43,14 @@ struct VectorLiteral {
     std::uint32_t filled = 0;
 };
 
+// An E4X filter loop the scan before the pass found (engine/e4x_filters.cpp):
+// the offsets the pass jumps between.
+struct FilterLoop {
+    std::uint32_t conditionStart = 0;  // after the pushwith of the item
+    std::uint32_t conditionEnd = 0;    // the branch that skips the item's store
+    std::uint32_t resumeAt = 0;        // after the read of the result
+};
+
 // The working state of one body being decompiled.
 class BodyState {
 public:
@@ -90,6 +98,10 @@ public:
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
     std::unordered_map<const ExprItem*, VectorLiteral> vectorLiterals;
+    // E4X filter loops by the offset of their checkfilter, and the stores of
+    // their index registers made before it (offset -> the offset after them).
+    std::unordered_map<std::uint32_t, FilterLoop> filterLoops;
+    std::unordered_map<std::uint32_t, std::uint32_t> filterIndexStores;
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;

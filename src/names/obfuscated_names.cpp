@@ -101,7 +101,9 @@ bool isVariableKeyword(std::string_view text) {
     return false;
 }
 
-bool isNameKeyword(std::string_view text) { return text != "void" && isPackageKeyword(text); }
+// "namespace" is the name of an XML method (`x.namespace("p")`) and may be
+// declared as a member's name too.
+bool isNameKeyword(std::string_view text) { return text != "void" && text != "namespace" && isPackageKeyword(text); }
 
 std::string nameString(const AbcFile& abc, std::uint32_t index) {
     return renamedOrStored(abc, abc.renamedNames, index);

@@ -11,7 +11,8 @@ class AbcFile;
 
 // [A-Za-z_$][A-Za-z0-9_$]*
 bool isValidIdentifier(std::string_view text);
-// One of the words that may not name a member ("void" may: it is the void return type).
+// One of the words that may not name a member ("void" may: it is the void return
+// type; so may "namespace", the name of an XML method).
 bool isNameKeyword(std::string_view text);
 bool isPackageKeyword(std::string_view text);
 // One of the words that may not name a parameter or local variable: fewer than
