@@ -167,7 +167,15 @@ bool readHead(const StepReader& reader, std::uint32_t checkFilter, LoopParts& pa
         return false;
     }
     parts.list = writtenRegister(step);
-    if (parts.list < 0 || !reader.next(step) || !readsNewList(reader, step) || !reader.next(step)) {
+    if (parts.list < 0 || !reader.next(step)) {
+        return false;
+    }
+    // The index may be set to 0 here rather than before the list is read.
+    if (step.opcode == op::kPushByte && step.byte == 0 && !(reader.next(step) && writtenRegister(step) >= 0 &&
+                                                            reader.next(step))) {
+        return false;
+    }
+    if (!readsNewList(reader, step) || !reader.next(step)) {
         return false;
     }
     parts.result = writtenRegister(step);
@@ -221,15 +229,18 @@ bool readCondition(const StepReader& reader, LoopParts& parts) {
     std::vector<Step> steps;
     Step step;
     std::uint32_t offset = parts.loop.conditionStart;
-    while (offset < parts.test) {
-        if (offset - parts.loop.conditionStart > kMaxConditionBytes || !reader.at(offset, step)) {
+    for (;;) {
+        if (!reader.at(offset, step) || step.offset - parts.loop.conditionStart > kMaxConditionBytes) {
             return false;
+        }
+        if (step.offset >= parts.test) {
+            break;
         }
         steps.push_back(step);
         offset = step.end;
     }
-    // Debug instructions may stand just before the test.
-    if (offset != parts.test && !(reader.at(parts.test, step) && step.offset == offset)) {
+    // Debug instructions may stand just before the test; nothing else may.
+    if (step.offset != parts.test) {
         return false;
     }
     std::size_t last = steps.size();

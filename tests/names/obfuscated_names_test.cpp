@@ -141,17 +141,20 @@ const std::vector<std::string> kKeywords = {
     "each",    "get",     "set",        "namespace", "include",  "dynamic", "final",    "override", "static",
 };
 
-TEST(names_Keywords, EveryKeywordIsReplacedExceptVoidAsAName) {
+// "void" names the void return type, "namespace" the XML method
+// (`x.namespace()`); both may name a member.
+TEST(names_Keywords, EveryKeywordIsReplacedAsANameButVoidAndNamespace) {
     for (const std::string& keyword : kKeywords) {
         SCOPED_TRACE(keyword);
+        const bool kept = keyword == "void" || keyword == "namespace";
         EXPECT_TRUE(isPackageKeyword(keyword));
-        EXPECT_EQ(isNameKeyword(keyword), keyword != "void");
+        EXPECT_EQ(isNameKeyword(keyword), !kept);
 
         AbcFile abc;
         fillStrings(abc, 3);
         std::string name = keyword;
         sanitizeLocalName(abc, name, 2, 2);
-        EXPECT_EQ(name, keyword == "void" ? "void" : "obfuscatedName0002");
+        EXPECT_EQ(name, kept ? keyword : "obfuscatedName0002");
         std::string package = "flash." + keyword;
         sanitizeNamespaceName(abc, package, 1, 1);
         EXPECT_EQ(package, "obfuscated.namespace0001");
