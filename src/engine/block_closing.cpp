@@ -1,6 +1,7 @@
 // Opening blocks, closing them where they end, and where jumps go.
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
+#include "engine/e4x_filters.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -128,6 +129,9 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
             if (!nextCaseOfValueSwitch(state, block)) {
                 closeInnermost(state);
             }
+            break;
+        case BlockKind::Filter:
+            offset = finishFilter(state, offset);
             break;
         default:
             if (block.elseEnd != 0) {

@@ -205,3 +205,21 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
 }
 
 }  // namespace tolvask::handlers
+
+namespace tolvask {
+
+std::string fallThroughCondition(BodyState& state, const Instruction& instruction) {
+    using namespace handlers;
+    ExprItem* right = state.pop();
+    if (instruction.opcode == kIfTrue) {
+        return negation(*right);
+    }
+    if (instruction.opcode == kIfFalse) {
+        return right->text;
+    }
+    ExprItem* left = state.pop();
+    const ComparisonTexts* texts = comparisonOf(instruction.opcode);
+    return texts ? formatTwo(texts->fallThrough, *left, *right) : std::string();
+}
+
+}  // namespace tolvask

@@ -3,6 +3,7 @@
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
 #include "engine/vector_literals.h"
+#include "engine/xml_literals.h"
 #include "names/multiname_text.h"
 #include "names/obfuscated_names.h"
 #include "structure/text_bound.h"
@@ -70,6 +71,7 @@ void construct(BodyState& state, const Instruction& instruction) {
     }
     ExprItem* constructed = pushWithEffect(state, constructor->type, "new " + name + arguments);
     startVectorLiteral(state, constructed, name, onlyArgument);
+    showXmlLiteral(state, constructed, *constructor, onlyArgument);
 }
 
 void callProperty(BodyState& state, const Instruction& instruction) {

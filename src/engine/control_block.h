@@ -20,6 +20,7 @@ enum class BlockKind : std::uint32_t {
     With = 7,
     DoWhile = 8,
     Conditional = 9,
+    Filter = 10,  // the condition of an E4X filter; prints no lines of its own
 };
 
 struct IterationState {
@@ -51,6 +52,15 @@ struct ConditionalState {
     ExprItem* whenFalse = nullptr;
 };
 
+// What a filter's condition is read on top of: the list, and the && or ||
+// being built around the filter, set aside while the condition builds its own.
+struct FilterState {
+    ExprItem* list = nullptr;
+    std::string outerPrefix;
+    std::size_t outerPrefixDepth = 0;
+    const ExprItem* outerShortCircuitCopy = nullptr;
+};
+
 struct ControlBlock {
     // If, ForEach and While take `argument` as their end offset; Try and Catch
     // as their exception index; other kinds ignore it.
@@ -70,6 +80,7 @@ struct ControlBlock {
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;
+    std::unique_ptr<FilterState> filter;
     std::string condition;
 };
 

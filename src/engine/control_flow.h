@@ -61,6 +61,10 @@ bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 
+// The condition under which a conditional branch falls through, its operands
+// popped: "a < b" for ifnlt, "a" for iffalse, "!a" for iftrue.
+std::string fallThroughCondition(BodyState& state, const Instruction& instruction);
+
 // A store into a register or an activation slot while a for-each loop waits
 // for its variable: prints the loop's header and opens its block. False when
 // no loop waits.

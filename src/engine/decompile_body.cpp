@@ -7,6 +7,7 @@
 #include "engine/body_names.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
+#include "engine/e4x_filters.h"
 #include "engine/instruction.h"
 #include "engine/steps.h"
 #include "names/multiname_text.h"
@@ -148,6 +149,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     setUpRegisters(state);
     findTemporaries(state);
     context.work.grant(methodIndex, body->code.size());
+    findFilterLoops(state);
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.
     const std::size_t enclosingTextBound = context.bodyTextBound;

@@ -94,6 +94,13 @@ void hasNext(BodyState&, const Instruction&);
 void nextName(BodyState&, const Instruction&);
 void nextValue(BodyState&, const Instruction&);
 
+// E4X filters (e4x_filters.cpp).
+void checkFilter(BodyState&, const Instruction&);
+
+// XML literals (xml_literals.cpp).
+void escapeXml(BodyState&, const Instruction&);  // esc_xelem, esc_xattr
+void add(BodyState&, const Instruction&);        // add, which joins a literal's string too
+
 // Namespaces as values and the default XML namespace (namespaces.cpp).
 void pushNamespace(BodyState&, const Instruction&);
 void defaultXmlNamespace(BodyState&, const Instruction&);      // dxns

@@ -43,6 +43,27 @@ struct VectorLiteral {
     std::uint32_t filled = 0;
 };
 
+// The markup an XML literal's string is being joined from
+// (engine/xml_literals.cpp): the literal's text so far, with `{expr}` where
+// the source put an expression.
+struct XmlMarkup {
+    std::string text;
+    // Every part can stand in a literal: its constants hold no brace, and
+    // each expression sits where a literal would have escaped it or names a tag.
+    bool literal = true;
+    // An escaped attribute value: the quotes the compiler put around it go.
+    bool attributeValue = false;
+    char openQuote = 0;  // the quote the next constant part must start with
+};
+
+// An E4X filter loop the scan before the pass found (engine/e4x_filters.cpp):
+// the offsets the pass jumps between.
+struct FilterLoop {
+    std::uint32_t conditionStart = 0;  // after the pushwith of the item
+    std::uint32_t conditionEnd = 0;    // the branch that skips the item's store
+    std::uint32_t resumeAt = 0;        // after the read of the result
+};
+
 // The working state of one body being decompiled.
 class BodyState {
 public:
@@ -90,6 +111,11 @@ public:
     std::uint32_t catchSlotId = 0;
     ExprItem* catchSlotItem = nullptr;
     std::unordered_map<const ExprItem*, VectorLiteral> vectorLiterals;
+    std::unordered_map<const ExprItem*, XmlMarkup> xmlMarkup;
+    // E4X filter loops by the offset of their checkfilter, and the stores of
+    // their index registers made before it (offset -> the offset after them).
+    std::unordered_map<std::uint32_t, FilterLoop> filterLoops;
+    std::unordered_map<std::uint32_t, std::uint32_t> filterIndexStores;
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;

@@ -1,5 +1,6 @@
 // Literals, stack operations, conversions and unary operators.
 #include "abc/abc_file.h"
+#include "engine/e4x_filters.h"
 #include "engine/handlers.h"
 #include "structure/number_text.h"
 #include "structure/operators.h"
@@ -44,6 +45,9 @@ void pushUndefined(BodyState& state, const Instruction&) {
 }
 
 void pushByte(BodyState& state, const Instruction& instruction) {
+    if (skipFilterIndexStore(state, instruction)) {
+        return;
+    }
     int value = static_cast<std::int8_t>(instruction.byte);
     ExprItem* item = pushConstant(state, state.abc.intType, std::to_string(value));
     // The junk some obfuscators put at the start of a body: pushbyte 37, pushbyte 34.

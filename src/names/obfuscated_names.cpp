@@ -30,9 +30,10 @@ constexpr std::string_view kReservedWords[] = {
 
 // Keywords asc.jar and the syntax check both read as a member's name, declared
 // and used (`this.get`, `o.get`, `get(k)`, `get = 1;`): Haxe's maps name their
-// methods so. "namespace" and "include" are refused, bare or even declared.
+// methods so. "namespace" is kept for the XML method (`x.namespace("p")`),
+// though a bare use does not parse; "include" is refused everywhere.
 constexpr std::string_view kMemberWords[] = {
-    "dynamic", "each", "final", "get", "native", "override", "set", "static", "to",
+    "dynamic", "each", "final", "get", "namespace", "native", "override", "set", "static", "to",
 };
 
 bool isMemberWord(std::string_view text) {

@@ -13,7 +13,8 @@ class AbcFile;
 bool isValidIdentifier(std::string_view text);
 // One of the words that may not name a member. "void" may (the void return
 // type), and so may the words read as a name in a member's place: "get",
-// "set", "each", "to", "static", "dynamic", "final", "override", "native".
+// "set", "each", "to", "static", "dynamic", "final", "override", "native", and
+// "namespace", the name of an XML method.
 bool isNameKeyword(std::string_view text);
 bool isPackageKeyword(std::string_view text);
 // One of the words that may not name a parameter or local variable: fewer than

@@ -1,6 +1,7 @@
 #include "structure/operators.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "abc/abc_file.h"
 #include "abc/constant_pool.h"
@@ -44,6 +45,41 @@ bool isOneGroup(const std::string& text) {
     return false;
 }
 
+// A chain of names, member accesses, calls and indexes that holds an E4X
+// filter (`x.item.(@id == "1").name`): its blanks all stand inside brackets,
+// so it binds as tightly as a name does. Only a filter puts ".(" in a text.
+bool isFilterChain(const std::string& text) {
+    if (text.empty() || text.starts_with("typeof(")) {
+        return false;
+    }
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (!std::isalpha(first) && first != '_' && first != '$' && first != '@' && first != '(') {
+        return false;
+    }
+    int depth = 0;
+    bool filter = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            std::size_t end = endOfStringLiteral(text, i);
+            if (end == std::string::npos) {
+                return false;
+            }
+            i = end - 1;
+        } else if (c == '(' || c == '[') {
+            filter = filter || (depth == 0 && c == '(' && i > 0 && text[i - 1] == '.');
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (c == ' ' && depth == 0) {
+            return false;
+        }
+    }
+    return depth == 0 && filter;
+}
+
 struct OperatorRow {
     std::uint8_t opcode;
     const char* pattern;
@@ -76,6 +112,9 @@ const char* patternOf(const OperatorRow (&rows)[N], std::uint8_t opcode) {
 
 bool isSingleOperand(const std::string& text) {
     if (text.find(' ') == std::string::npos) {
+        return true;
+    }
+    if (isFilterChain(text)) {
         return true;
     }
     if (text[0] == '(') {

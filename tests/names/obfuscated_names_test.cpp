@@ -144,9 +144,10 @@ const std::vector<std::string> kKeywords = {
 };
 
 // The keywords that still name a member: the compiler and the syntax check
-// both read them as names where a member's name stands.
+// both read them as names where a member's name stands ("namespace" is the
+// XML method, `x.namespace()`).
 bool namesAMember(const std::string& keyword) {
-    for (const char* word : {"void", "get", "set", "each", "to", "static", "dynamic", "final", "override", "native"}) {
+    for (const char* word : {"void", "get", "set", "each", "to", "static", "dynamic", "final", "override", "native", "namespace"}) {
         if (keyword == word) {
             return true;
         }

@@ -41,6 +41,16 @@ TEST(structure_WrapOperand, OnlyASingleOperandStaysBare) {
         {"(\"a)\" + b)", "(\"a)\" + b)"},
         {"(\"(\" + b)", "(\"(\" + b)"},
         {"(f(\"x)\") + 1)", "(f(\"x)\") + 1)"},
+        // An E4X filter chain binds as a name does; an operator before or
+        // after it, or a filter only inside brackets, does not make one.
+        {"x.item.(@id == \"1\")", "x.item.(@id == \"1\")"},
+        {"x.a.(b.(c == 1).length() > 0).d[e + 1]", "x.a.(b.(c == 1).length() > 0).d[e + 1]"},
+        {"f(a, b).(c == \")\")", "f(a, b).(c == \")\")"},
+        {"x.(a == 1) + y", "(x.(a == 1) + y)"},
+        {"!x.(a == 1)", "(!x.(a == 1))"},
+        {"typeof(x.(a == 1))", "(typeof(x.(a == 1)))"},
+        {"g(x.(a == 1), b)", "(g(x.(a == 1), b))"},
+        {"x.(a == 1", "(x.(a == 1)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
