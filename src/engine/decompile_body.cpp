@@ -8,6 +8,7 @@
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
+#include "engine/local_types.h"
 #include "engine/steps.h"
 #include "names/multiname_text.h"
 #include "structure/print_context.h"
@@ -147,6 +148,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     }
     setUpRegisters(state);
     findTemporaries(state);
+    findLocalTypes(state);
     context.work.grant(methodIndex, body->code.size());
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.

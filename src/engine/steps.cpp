@@ -1,5 +1,7 @@
 #include "engine/steps.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "abc/abc_file.h"
@@ -45,6 +47,33 @@ bool isNamePath(const std::string& text) {
     return true;
 }
 
+// "c = (a += b) * 2": the compiler keeps the new value in a temporary while
+// the copy beneath, converted to the local's type, is stored into another
+// local; the temporary is read for the value.
+bool storesIntoLocalNext(const BodyState& state, std::uint32_t temporary) {
+    constexpr std::uint8_t kConversions[] = {0x73, 0x74, 0x75, 0x76, 0x80, 0x81, 0x83, 0x84, 0x85, 0x88};
+    std::int64_t at = state.next;
+    int opcode = state.codeByte(at);
+    if (std::find(std::begin(kConversions), std::end(kConversions), opcode) != std::end(kConversions)) {
+        const OpcodeRow* row = opcodeRow(static_cast<std::uint8_t>(opcode));
+        Instruction conversion;
+        if (!decodeInstruction(state.body.code.data(), state.body.code.size(), static_cast<std::uint32_t>(at), *row,
+                               conversion)) {
+            return false;
+        }
+        at += conversion.length;
+        opcode = state.codeByte(at);
+    }
+    if (opcode >= 0xD4 && opcode <= 0xD7) {
+        return static_cast<std::uint32_t>(opcode - 0xD4) != temporary;
+    }
+    Instruction store;
+    return opcode == 0x63 &&
+           decodeInstruction(state.body.code.data(), state.body.code.size(), static_cast<std::uint32_t>(at),
+                             *opcodeRow(0x63), store) &&
+           store.index != temporary;
+}
+
 }  // namespace
 
 bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
@@ -58,7 +87,7 @@ bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
     // compiler reads them. (A constant stays declared: the index of a for-each
     // loop is one.)
     bool keep = value->stepped || value->text.empty() ||
-                (copy == value && (value->isVariable || isNamePath(value->text)));
+                (copy == value && (value->isVariable || isNamePath(value->text) || storesIntoLocalNext(state, index)));
     if (!keep) {
         return false;
     }
