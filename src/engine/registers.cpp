@@ -126,7 +126,8 @@ void stepLocal(BodyState& state, const Instruction& instruction, int step) {
 // runs where the source wrote it, and prints no statement of its own.
 bool assignsHeldValue(BodyState& state, ExprItem& value, std::uint32_t index) {
     const ExprItem* variable = state.registers[index];
-    if (!variable || !variable->isVariable || !state.conditionPrefix.empty() || state.innermost().iteration) {
+    if (!variable || !variable->isVariable || value.isVariable || value.stepped ||
+        value.scopeKind != ExprItem::Value || !state.conditionPrefix.empty() || state.innermost().iteration) {
         return false;
     }
     for (std::size_t reg = 0; reg < state.temporaries.size() && reg < kRegisterCount; ++reg) {

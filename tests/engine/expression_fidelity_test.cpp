@@ -5,6 +5,7 @@
 // literals and negative zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,14 @@ TEST_F(engine_ExpressionFidelity, AnAssignmentUsedAsAValueStaysInPlace) {
     EXPECT_EQ(h.run(code, noParameters, withoutTypeNames),
               (Lines{"var _loc_1:int = 2;", "var _loc_2:int = 3;",
                      "var _loc_3:int = (_loc_1 = _loc_1 + _loc_2) * (_loc_2 = _loc_2 * _loc_1);"}));
+}
+
+TEST_F(engine_ExpressionFidelity, AnAssignmentWhoseTemporaryIsNotReadAtOnceStaysAStatement) {
+    Code code;
+    code.getlocal1().getlocal2().add().dup().setlocal(4).convert_i().setlocal1().kill(4).returnvoid();
+    Lines lines = h.run(code, twoParameters);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "param1 = _loc_4;"), lines.end()) << ::testing::PrintToString(lines);
 }
 
 TEST_F(engine_ExpressionFidelity, VectorLiteralsNest) {
