@@ -50,12 +50,14 @@ TEST_F(engine_ExpressionFidelity, LocalsTakeTheTypeTheirStoresAreCoercedTo) {
             {"a store whose value stays in use (dup) still shows its coercion",
              Code().pushbyte(1).convert_i().dup().setlocal1().returnvalue(),
              {"var _loc_1:int = 1;", "return _loc_1;"}},
-            {"a step in int agrees with int", Code().pushbyte(1).convert_i().setlocal1().inclocal_i(1),
+            {"a step in int agrees with int",
+             Code().pushbyte(1).convert_i().setlocal1().inclocal_i(1),
              {"var _loc_1:int = 1;", "_loc_1++;"}},
             {"stores that disagree stay untyped",
              Code().pushbyte(1).convert_i().setlocal1().pushstring(ab).coerce_s().setlocal1(),
              {"var _loc_1:* = 1;", "_loc_1 = \"ab\";"}},
-            {"a step in Number disagrees with int", Code().pushbyte(1).convert_i().setlocal1().inclocal(1),
+            {"a step in Number disagrees with int",
+             Code().pushbyte(1).convert_i().setlocal1().inclocal(1),
              {"var _loc_1:* = 1;", "_loc_1++;"}},
             {"int and uint disagree",
              Code().pushbyte(1).convert_i().setlocal1().pushbyte(2).convert_u().setlocal1(),
@@ -80,24 +82,29 @@ TEST_F(engine_ExpressionFidelity, UnaryPlusStaysWhereItConverts) {
     std::uint32_t n = h.name("n");
     h.check(
         {
-            {"on a value", Code().findpropstrict(trace).getlocal1().convert_d().callproperty(trace, 1).pop(),
+            {"on a value",
+             Code().findpropstrict(trace).getlocal1().convert_d().callproperty(trace, 1).pop(),
              {"trace(+param1);"}},
             {"returned untyped", Code().getlocal1().convert_d().returnvalue(), {"return +param1;"}},
-            {"on a literal string", Code().pushstring(ab).convert_d().setlocal3().getlocal3().pushbyte(1)
-                                        .coerce_a().setlocal3(),
+            {"on a literal string",
+             Code().pushstring(ab).convert_d().setlocal3().getlocal3().pushbyte(1).coerce_a().setlocal3(),
              {"var _loc_3:* = +\"ab\";", "_loc_3 = 1;"}},
-            {"on true", Code().findpropstrict(trace).pushtrue().convert_d().callproperty(trace, 1).pop(),
+            {"on true",
+             Code().findpropstrict(trace).pushtrue().convert_d().callproperty(trace, 1).pop(),
              {"trace(+true);"}},
-            {"on a negation: no step", Code().getlocal1().negate().convert_d().returnvalue(),
-             {"return +(-param1);"}},
-            {"as an operand", Code().getlocal2().getlocal1().getlocal2().add().convert_d().multiply().returnvalue(),
+            {"on a negation: no step", Code().getlocal1().negate().convert_d().returnvalue(), {"return +(-param1);"}},
+            {"as an operand",
+             Code().getlocal2().getlocal1().getlocal2().add().convert_d().multiply().returnvalue(),
              {"return param2 * +(param1 + param2);"}},
-            {"on a sum", Code().getlocal1().getlocal2().add().convert_d().typeof_().returnvalue(),
+            {"on a sum",
+             Code().getlocal1().getlocal2().add().convert_d().typeof_().returnvalue(),
              {"return typeof(+(param1 + param2));"}},
             {"on a number literal it adds nothing", Code().pushbyte(5).convert_d().returnvalue(), {"return 5;"}},
             {"before a store into a Number local, the store converts",
-             Code().getlocal1().convert_d().setlocal3(), {"var _loc_3:Number = param1;"}},
-            {"before a property store", Code().getlocal0().getlocal1().convert_d().setproperty(n),
+             Code().getlocal1().convert_d().setlocal3(),
+             {"var _loc_3:Number = param1;"}},
+            {"before a property store",
+             Code().getlocal0().getlocal1().convert_d().setproperty(n),
              {"this.n = param1;"}},
         },
         twoParameters);
@@ -126,22 +133,29 @@ TEST_F(engine_ExpressionFidelity, AReceiverThatBindsLooserThanTheMemberIsParenth
     std::uint32_t negativeZero = h.abc.addDouble(-0.0);
     h.check(
         {
-            {"an int literal", Code().pushshort(255).pushbyte(16).callproperty(toStringName, 1).returnvalue(),
+            {"an int literal",
+             Code().pushshort(255).pushbyte(16).callproperty(toStringName, 1).returnvalue(),
              {"return (255).toString(16);"}},
-            {"a negative literal", Code().pushshort(static_cast<std::uint32_t>(-255)).pushbyte(2)
-                                       .callproperty(toStringName, 1).returnvalue(),
+            {"a negative literal",
+             Code().pushshort(static_cast<std::uint32_t>(-255)).pushbyte(2).callproperty(toStringName, 1).returnvalue(),
              {"return (-255).toString(2);"}},
-            {"a double in exponent form", Code().pushdouble(big).callproperty(toStringName, 0).returnvalue(),
+            {"a double in exponent form",
+             Code().pushdouble(big).callproperty(toStringName, 0).returnvalue(),
              {"return (1e+21).toString();"}},
-            {"negative zero", Code().pushdouble(negativeZero).callproperty(toStringName, 0).returnvalue(),
+            {"negative zero",
+             Code().pushdouble(negativeZero).callproperty(toStringName, 0).returnvalue(),
              {"return (-0).toString();"}},
-            {"a negated value", Code().getlocal1().negate().getproperty(length).returnvalue(),
+            {"a negated value",
+             Code().getlocal1().negate().getproperty(length).returnvalue(),
              {"return (-param1).length;"}},
-            {"a number read by index", Code().pushbyte(7).pushbyte(0).getproperty(late).returnvalue(),
+            {"a number read by index",
+             Code().pushbyte(7).pushbyte(0).getproperty(late).returnvalue(),
              {"return (7)[0];"}},
-            {"NaN needs none", Code().pushnan().callproperty(toStringName, 0).returnvalue(),
+            {"NaN needs none",
+             Code().pushnan().callproperty(toStringName, 0).returnvalue(),
              {"return NaN.toString();"}},
-            {"a name needs none", Code().getlocal1().callproperty(toStringName, 0).returnvalue(),
+            {"a name needs none",
+             Code().getlocal1().callproperty(toStringName, 0).returnvalue(),
              {"return param1.toString();"}},
         },
         twoParameters);
@@ -158,10 +172,15 @@ TEST_F(engine_ExpressionFidelity, CallsThroughTheAs3NamespaceOnAClassKeepTheQual
              Code().getlex(stringClass).getlocal1().callproperty(fromCharCode, 1).returnvalue(),
              {"return String.AS3::fromCharCode(param1);"}},
             {"a static through findpropstrict, as ASC 2.0 writes it",
-             Code().findpropstrict(stringClass).getproperty(stringClass).getlocal1()
-                 .callproperty(fromCharCode, 1).returnvalue(),
+             Code()
+                 .findpropstrict(stringClass)
+                 .getproperty(stringClass)
+                 .getlocal1()
+                 .callproperty(fromCharCode, 1)
+                 .returnvalue(),
              {"return String.AS3::fromCharCode(param1);"}},
-            {"a statement", Code().getlex(stringClass).getlocal1().callpropvoid(fromCharCode, 1),
+            {"a statement",
+             Code().getlex(stringClass).getlocal1().callpropvoid(fromCharCode, 1),
              {"String.AS3::fromCharCode(param1);"}},
             {"on a variable the plain name finds the same method",
              Code().getlocal1().getlocal2().callproperty(charCodeAt, 1).returnvalue(),
@@ -191,7 +210,8 @@ TEST_F(engine_ExpressionFidelity, AnAssignmentWhoseTemporaryIsNotReadAtOnceStays
     code.getlocal1().getlocal2().add().dup().setlocal(4).convert_i().setlocal1().kill(4).returnvoid();
     Lines lines = h.run(code, twoParameters);
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "param1 = _loc_4;"), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "param1 = _loc_4;"), lines.end())
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(engine_ExpressionFidelity, VectorLiteralsNest) {
@@ -209,17 +229,22 @@ TEST_F(engine_ExpressionFidelity, VectorLiteralsNest) {
     h.check(
         {
             {"a vector of vectors",
-             vectorOf(vectorOf(intType)).pushbyte(2).construct(1)
+             vectorOf(vectorOf(intType))
+                 .pushbyte(2)
+                 .construct(1)
                  .append(store(0, newInts(2).append(store(0, byte(1))).append(store(1, byte(2)))))
                  .append(store(1, newInts(1).append(store(0, byte(3)))))
                  .returnvalue(),
              {"return new <Vector.<int>>[new <int>[1, 2], new <int>[3]];"}},
             {"vectors in an array",
-             newInts(1).append(store(0, byte(4))).append(newInts(1).append(store(0, byte(5)))).newarray(2)
+             newInts(1)
+                 .append(store(0, byte(4)))
+                 .append(newInts(1).append(store(0, byte(5))))
+                 .newarray(2)
                  .returnvalue(),
              {"return [new <int>[4], new <int>[5]];"}},
-            {"a vector in an object", Code().pushstring(ab).append(newInts(1).append(store(0, byte(6)))).newobject(1)
-                                          .returnvalue(),
+            {"a vector in an object",
+             Code().pushstring(ab).append(newInts(1).append(store(0, byte(6)))).newobject(1).returnvalue(),
              {"return {ab:new <int>[6]};"}},
         },
         noParameters);
