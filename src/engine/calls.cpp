@@ -35,10 +35,11 @@ std::string callText(const ExprItem& receiver, const ExprItem* runtimeName, cons
 // The AS3 namespace that the AVM2 platform defines.
 constexpr std::string_view kAs3Namespace = "http://adobe.com/AS3/2006/builtin";
 
-// Whether the receiver is a name found through the scopes ("String", a
-// member of this written alone): no variable, no path, no call.
+// Whether the receiver reads as a class found through the scopes ("String"):
+// no variable, no path, no call, and a capital first, as class names are
+// written. The qualifier is faithful on any receiver; on the others it is noise.
 bool isScopeName(const ExprItem& receiver) {
-    if (receiver.isVariable || receiver.text.empty() || receiver.text == "this") {
+    if (receiver.isVariable || receiver.text.empty() || receiver.text[0] < 'A' || receiver.text[0] > 'Z') {
         return false;
     }
     return std::all_of(receiver.text.begin(), receiver.text.end(), [](char c) {

@@ -185,6 +185,14 @@ TEST_F(engine_ExpressionFidelity, CallsThroughTheAs3NamespaceOnAClassKeepTheQual
             {"on a variable the plain name finds the same method",
              Code().getlocal1().getlocal2().callproperty(charCodeAt, 1).returnvalue(),
              {"return param1.charCodeAt(param2);"}},
+            {"on a member read by its name alone, as other compilers bind typed calls",
+             Code()
+                 .findpropstrict(h.name("list"))
+                 .getproperty(h.name("list"))
+                 .getlocal1()
+                 .callproperty(h.abc.addQName(as3, "push"), 1)
+                 .returnvalue(),
+             {"return list.push(param1);"}},
             {"a public name stays plain",
              Code().getlex(stringClass).getlocal1().callproperty(h.name("fromCharCode"), 1).returnvalue(),
              {"return String.fromCharCode(param1);"}},
