@@ -49,7 +49,7 @@ std::string constantText(const AbcFile& abc, std::uint8_t kind, std::uint32_t in
     }
     case ConstantKind::Double: {
         const double* value = poolEntry(abc.doubles, index);
-        return value ? " = " + numberText(*value) : " = undefined";
+        return value ? " = " + numberLiteral(*value) : " = undefined";
     }
     case ConstantKind::False:
         return " = false";

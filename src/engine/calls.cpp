@@ -1,4 +1,6 @@
 // Calls, construction, object and array literals, closures, returns and throw.
+#include <algorithm>
+
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
@@ -28,6 +30,36 @@ std::string callText(const ExprItem& receiver, const ExprItem* runtimeName, cons
         return receiverText(receiver.text) + "." + name;
     }
     return name;
+}
+
+// The AS3 namespace that the AVM2 platform defines.
+constexpr std::string_view kAs3Namespace = "http://adobe.com/AS3/2006/builtin";
+
+// Whether the receiver reads as a class found through the scopes ("String"):
+// no variable, no path, no call, and a capital first, as class names are
+// written. The qualifier is faithful on any receiver; on the others it is noise.
+bool isScopeName(const ExprItem& receiver) {
+    if (receiver.isVariable || receiver.text.empty() || receiver.text[0] < 'A' || receiver.text[0] > 'Z') {
+        return false;
+    }
+    return std::all_of(receiver.text.begin(), receiver.text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    });
+}
+
+// The name of a called method. A call through the AS3 namespace on a name
+// found through the scopes ("String.AS3::fromCharCode(i)") keeps its
+// qualifier: a class holding a static of the name in both the public and the
+// AS3 namespace makes the plain name ambiguous to a compiler with AS3 open.
+// On a variable or a path the plain name finds the same method, and the
+// calls a compiler binds to AS3 itself on typed values print bare.
+std::string calledName(const BodyState& state, std::uint32_t multiname, const ResolvedName& name,
+                       const ExprItem& receiver) {
+    const MultinameInfo* info = state.abc.multinameAt(multiname);
+    const NamespaceInfo* ns = info && info->kind == MultinameKind::QName ? state.abc.namespaceAt(info->ns) : nullptr;
+    const std::string* uri = ns ? state.abc.stringAt(ns->name) : nullptr;
+    bool throughAs3 = uri && *uri == kAs3Namespace;
+    return throughAs3 && isScopeName(receiver) ? "AS3::" + name.nameText : name.nameText;
 }
 
 std::string superMember(const ExprItem* runtimeName, const std::string& name) {
@@ -79,7 +111,8 @@ void callProperty(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
-    pushWithEffect(state, instruction.index, callText(*receiver, runtimeName, name.nameText) + arguments);
+    std::string called = calledName(state, instruction.index, name, *receiver);
+    pushWithEffect(state, instruction.index, callText(*receiver, runtimeName, called) + arguments);
 }
 
 void callSuper(BodyState& state, const Instruction& instruction) {
@@ -109,7 +142,8 @@ void callPropVoid(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
-    state.emit(callText(*receiver, runtimeName, name.nameText) + arguments + ";");
+    std::string called = calledName(state, instruction.index, name, *receiver);
+    state.emit(callText(*receiver, runtimeName, called) + arguments + ";");
 }
 
 void callSuperVoid(BodyState& state, const Instruction& instruction) {

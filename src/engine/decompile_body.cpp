@@ -9,6 +9,7 @@
 #include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"
 #include "engine/instruction.h"
+#include "engine/local_types.h"
 #include "engine/steps.h"
 #include "names/multiname_text.h"
 #include "structure/print_context.h"
@@ -148,6 +149,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     }
     setUpRegisters(state);
     findTemporaries(state);
+    findLocalTypes(state);
     context.work.grant(methodIndex, body->code.size());
     findFilterLoops(state);
     // A closure shares the item pool with the body around it, and may fill

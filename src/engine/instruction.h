@@ -10,6 +10,7 @@
 #include "engine/body_names.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
+#include "engine/local_type.h"
 
 namespace tolvask {
 
@@ -87,6 +88,8 @@ public:
     // Registers the body kills: the compiler's own temporaries, found by a
     // scan before the pass.
     std::vector<bool> temporaries;
+    // What the stores into each register say of its type (engine/local_types.cpp).
+    std::vector<LocalType> localTypes;
     std::vector<ExprItem*> exprStack;
     std::vector<ControlBlock> blockStack;
     std::string conditionPrefix;

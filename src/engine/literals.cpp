@@ -1,7 +1,14 @@
 // Literals, stack operations, conversions and unary operators.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "abc/abc_file.h"
+#include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"
 #include "engine/handlers.h"
+#include "engine/local_types.h"
+#include "names/multiname_text.h"
 #include "structure/number_text.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -17,14 +24,13 @@ ExprItem* pushConstant(BodyState& state, std::uint32_t type, std::string text) {
     return item;
 }
 
-// The operand of a unary operator: its own sign dropped when the operator
-// repeats it on a single operand ("!!a" is "a"), otherwise the operator in front.
+// The operator in front of its operand. A repeated operator stays: as a value
+// "!!a" is a Boolean, "~~n" an int, "- -s" a Number, none of them "a". A sign
+// before a sign is parenthesised, since "--" and "++" would read as steps.
 std::string prefixed(char sign, const ExprItem& operand) {
     const std::string& text = operand.text;
-    if (!text.empty() && text[0] == sign && isSingleOperand(text.substr(1))) {
-        return text.substr(1);
-    }
-    return std::string(1, sign) + wrapOperand(text);
+    bool signs = (sign == '-' || sign == '+') && !text.empty() && (text[0] == '-' || text[0] == '+');
+    return std::string(1, sign) + (signs ? "(" + text + ")" : wrapOperand(text));
 }
 
 ExprItem* top(BodyState& state) {
@@ -32,6 +38,59 @@ ExprItem* top(BodyState& state) {
         state.push(state.make(0, ""));
     }
     return state.exprStack.back();
+}
+
+// A number literal, or a value of a number type: "+" changes nothing.
+bool isNumberAlready(const BodyState& state, const ExprItem& value) {
+    const AbcFile& abc = state.abc;
+    if (value.type != 0 && (value.type == abc.numberType || value.type == abc.intType || value.type == abc.uintType)) {
+        return true;
+    }
+    const std::string& text = value.text;
+    std::size_t digit = !text.empty() && text[0] == '-' ? 1 : 0;
+    return value.isConstant && digit < text.size() && text[digit] >= '0' && text[digit] <= '9';
+}
+
+// Whether the convert_d about to be printed is the compiler's: before a store
+// that converts the value by itself (a Number local as its stores show, a
+// property, a slot, the return of a Number), or on the old value of a step.
+bool compilerConverts(const BodyState& state) {
+    constexpr std::uint8_t kDup = 0x2A;
+    std::int64_t at = state.next;
+    bool copied = state.codeByte(at) == kDup;
+    if (copied) {
+        ++at;
+    }
+    int opcode = state.codeByte(at);
+    // "x++" on an untyped value: the old value, made a number, is kept while its copy steps.
+    constexpr std::uint8_t kSteps[] = {0x91, 0x93, 0xC0, 0xC1};  // increment, decrement and their _i forms
+    if (copied && std::find(std::begin(kSteps), std::end(kSteps), opcode) != std::end(kSteps)) {
+        return true;
+    }
+    // setsuper, setproperty, initproperty, setslot, setglobalslot
+    constexpr std::uint8_t kStores[] = {0x05, 0x61, 0x68, 0x6D, 0x6F};
+    if (std::find(std::begin(kStores), std::end(kStores), opcode) != std::end(kStores)) {
+        return true;
+    }
+    constexpr std::uint8_t kReturnValue = 0x48;
+    if (opcode == kReturnValue) {
+        return state.method && multinameText(state.abc, state.method->return_type).nameText == "Number";
+    }
+    std::int64_t reg = -1;
+    if (opcode >= 0xD4 && opcode <= 0xD7) {
+        reg = opcode - 0xD4;
+    } else if (opcode == 0x63) {
+        Instruction store;
+        if (decodeInstruction(state.body.code.data(), state.body.code.size(), static_cast<std::uint32_t>(at),
+                              *opcodeRow(0x63), store)) {
+            reg = store.index;
+        }
+    }
+    if (reg < 0 || static_cast<std::size_t>(reg) >= state.localTypes.size()) {
+        return false;
+    }
+    const LocalType& local = state.localTypes[static_cast<std::size_t>(reg)];
+    return local.known() && local.builtin && std::string_view(local.builtin) == "Number";
 }
 
 }  // namespace
@@ -109,7 +168,7 @@ void pushDouble(BodyState& state, const Instruction& instruction) {
         state.rejected = true;
         return;
     }
-    pushConstant(state, state.abc.numberType, numberText(state.abc.doubles[instruction.index]));
+    pushConstant(state, state.abc.numberType, numberLiteral(state.abc.doubles[instruction.index]));
 }
 
 // A value discarded is a statement when making it did something: a call,
@@ -174,6 +233,9 @@ void changeType(BodyState& state, const Instruction& instruction) {
 
 void convertDouble(BodyState& state, const Instruction&) {
     ExprItem* converted = state.context.itemPool.clone(*state.pop());
+    if (!isNumberAlready(state, *converted) && !compilerConverts(state)) {
+        converted->text = prefixed('+', *converted);
+    }
     converted->type = state.abc.numberType;
     state.push(converted);
 }

@@ -5,6 +5,7 @@
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/handlers.h"
+#include "engine/local_types.h"
 #include "engine/steps.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -120,6 +121,24 @@ void stepLocal(BodyState& state, const Instruction& instruction, int step) {
     state.emit(item->text + sign + ";");
 }
 
+// The store of a value that a temporary keeps for reading ("c = (a += b) * 2",
+// storesIntoLocalNext in steps.cpp): the assignment becomes that value, so it
+// runs where the source wrote it, and prints no statement of its own.
+bool assignsHeldValue(BodyState& state, ExprItem& value, std::uint32_t index) {
+    const ExprItem* variable = state.registers[index];
+    if (!variable || !variable->isVariable || value.isVariable || value.stepped ||
+        value.scopeKind != ExprItem::Value || !state.conditionPrefix.empty() || state.innermost().iteration) {
+        return false;
+    }
+    for (std::size_t reg = 0; reg < state.temporaries.size() && reg < kRegisterCount; ++reg) {
+        if (reg != index && state.temporaries[reg] && state.registers[reg] == &value) {
+            value.text = "(" + variable->text + " = " + value.text + ")";
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void getLocal(BodyState& state, const Instruction& instruction) {
@@ -154,6 +173,9 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     if (stepTarget && value->stepped && value->stepped->text == stepTarget->text && state.conditionPrefix.empty() &&
         !block.iteration && !inLoopTest) {
         state.emit(stepTarget->text + (value->step > 0 ? "++;" : "--;"));
+        return;
+    }
+    if (assignsHeldValue(state, *value, index)) {
         return;
     }
     std::string name;
@@ -192,7 +214,7 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
     std::string statement =
-        declaration ? fillTemplate("var %s:%s = %s;", {name, state.context.resolvedNameText(value->type), valueText})
+        declaration ? fillTemplate("var %s:%s = %s;", {name, declaredLocalType(state, index, value->type), valueText})
                     : fillTemplate("%s = %s;", {name, valueText});
     bool inCatch = state.innermost().kind == BlockKind::Catch;
     bool firstCatchStore = inCatch && !state.catchLocalStored;

@@ -1,5 +1,7 @@
 #include "engine/steps.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "abc/abc_file.h"
@@ -45,6 +47,47 @@ bool isNamePath(const std::string& text) {
     return true;
 }
 
+// The instruction at `at` as its row decodes it; false past the end or on
+// an opcode without a row.
+bool decodeAt(const BodyState& state, std::int64_t at, Instruction& instruction) {
+    const OpcodeRow* row = at >= 0 ? opcodeRow(static_cast<std::uint8_t>(state.codeByte(at))) : nullptr;
+    return row && state.codeByte(at) >= 0 &&
+           decodeInstruction(state.body.code.data(), state.body.code.size(), static_cast<std::uint32_t>(at), *row,
+                             instruction);
+}
+
+// The register a getlocal or setlocal names; -1 for other instructions.
+std::int64_t localOperand(const Instruction& instruction, std::uint8_t longForm, std::uint8_t shortForms) {
+    if (instruction.opcode >= shortForms && instruction.opcode < shortForms + 4) {
+        return instruction.opcode - shortForms;
+    }
+    return instruction.opcode == longForm ? static_cast<std::int64_t>(instruction.index) : -1;
+}
+
+// "c = (a += b) * 2": the compiler keeps the new value in a temporary while
+// the copy beneath, converted to the local's type, is stored into another
+// local; the temporary is read at once for the value.
+bool storesIntoLocalNext(const BodyState& state, std::uint32_t temporary) {
+    constexpr std::uint8_t kConversions[] = {0x73, 0x74, 0x75, 0x76, 0x80, 0x81, 0x83, 0x84, 0x85, 0x88};
+    Instruction instruction;
+    std::int64_t at = state.next;
+    if (!decodeAt(state, at, instruction)) {
+        return false;
+    }
+    if (std::find(std::begin(kConversions), std::end(kConversions), instruction.opcode) != std::end(kConversions)) {
+        at += instruction.length;
+        if (!decodeAt(state, at, instruction)) {
+            return false;
+        }
+    }
+    std::int64_t stored = localOperand(instruction, 0x63, 0xD4);
+    if (stored < 0 || stored == temporary) {
+        return false;
+    }
+    at += instruction.length;
+    return decodeAt(state, at, instruction) && localOperand(instruction, 0x62, 0xD0) == temporary;
+}
+
 }  // namespace
 
 bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
@@ -58,7 +101,7 @@ bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
     // compiler reads them. (A constant stays declared: the index of a for-each
     // loop is one.)
     bool keep = value->stepped || value->text.empty() ||
-                (copy == value && (value->isVariable || isNamePath(value->text)));
+                (copy == value && (value->isVariable || isNamePath(value->text) || storesIntoLocalNext(state, index)));
     if (!keep) {
         return false;
     }

@@ -36,7 +36,7 @@ void startVectorLiteral(BodyState& state, ExprItem* constructed, const std::stri
     if (!length || !wholeNumber(*length, count) || count == 0 || !constructorText.ends_with('>')) {
         return;
     }
-    std::size_t at = constructorText.rfind(kVectorApplication);
+    std::size_t at = constructorText.find(kVectorApplication);
     if (at == std::string::npos || (at > 0 && constructorText[at - 1] != '.')) {
         return;
     }

@@ -55,4 +55,8 @@ std::string numberText(double value) {
     return out;
 }
 
+std::string numberLiteral(double value) {
+    return value == 0 && std::signbit(value) ? "-0" : numberText(value);
+}
+
 }  // namespace tolvask

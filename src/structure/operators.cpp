@@ -120,6 +120,10 @@ bool isSingleOperand(const std::string& text) {
     if (text[0] == '(') {
         return isOneGroup(text);
     }
+    bool prefixOperator = text[0] == '-' || text[0] == '+' || text[0] == '!' || text[0] == '~';
+    if (prefixOperator && text.size() > 1 && text[1] == '(') {
+        return isOneGroup(text.substr(1));  // "-(a + b)" binds as one operand
+    }
     if (text[0] == '"') {
         return endOfStringLiteral(text, 0) == text.size();
     }
@@ -128,9 +132,29 @@ bool isSingleOperand(const std::string& text) {
 
 std::string wrapOperand(const std::string& text) { return isSingleOperand(text) ? text : "(" + text + ")"; }
 
+namespace {
+
+// Texts that bind looser than the "." or "[" after them: "255.toString()"
+// does not parse (the dot is read as the number's), "-255.toString(2)" and
+// "typeof(x).length" apply their operator to the member instead.
+bool bindsLooserThanMember(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    char first = text[0];
+    bool number = (first >= '0' && first <= '9') || first == '.';
+    bool prefixOperator = first == '-' || first == '+' || first == '!' || first == '~';
+    return number || prefixOperator || text.starts_with("typeof") || text.starts_with("void ");
+}
+
+}  // namespace
+
 std::string receiverText(const std::string& text) {
     if (!text.empty() && text[0] == '{') {
         return "(" + text + ")";  // an object literal would read as a block
+    }
+    if (isSingleOperand(text) && bindsLooserThanMember(text)) {
+        return "(" + text + ")";
     }
     return wrapOperand(text);
 }

@@ -15,8 +15,8 @@ namespace tolvask {
 // from its first character to its last, or one string literal likewise;
 // otherwise it is put in parentheses.
 std::string wrapOperand(const std::string& text);
-// The object of a member access: wrapped like an operand, and an object
-// literal always in parentheses.
+// The object of a member access: wrapped like an operand; an object literal,
+// a number literal and a prefix operator's expression always in parentheses.
 std::string receiverText(const std::string& text);
 // True when wrapOperand leaves the text bare.
 bool isSingleOperand(const std::string& text);

@@ -183,7 +183,7 @@ TEST(names_Keywords, MemberWordsStayReservedAsVariablesWhereTheCompilerSaysSo) {
     const Row rows[] = {
         {"get", true, true},        {"set", true, true},         {"each", true, true},
         {"to", true, true},         {"static", true, true},      {"native", true, true},
-        {"namespace", false, true}, {"include", false, false},   {"in", false, false},
+        {"namespace", true, true},  {"include", false, false},   {"in", false, false},
         {"void", true, false},      {"class", false, false},     {"getter", true, true},
     };
     // clang-format on
