@@ -21,11 +21,11 @@ SKIPPED = 77
 # copies of && and || operands stopped printing as statements of their own, such as
 # "this.debug;": those lines had counted as uses of names the bytecode reads elsewhere.)
 MINIMUMS = {
-    "jplayer-2.9.2-jquery.jplayer.swf": (100.0, 99.8),
-    "plupload-2.3.9-Moxie.swf": (100.0, 99.6),
+    "jplayer-2.9.2-jquery.jplayer.swf": (100.0, 100.0),
+    "plupload-2.3.9-Moxie.swf": (100.0, 99.9),
     "soundmanager2-2.97-soundmanager2.swf": None,
     "soundmanager2-2.97-soundmanager2_debug.swf": None,
-    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.3),
+    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.4),
     "soundmanager2-2.97-soundmanager2_flash9_debug.swf": (100.0, 99.7),
     "swfobject-2.2.1-expressInstall.swf": None,
     "videojs-swf-5.4.2-video-js.swf": (96.8, 97.9),
@@ -33,11 +33,11 @@ MINIMUMS = {
     # ZWS and DoABC tags of code 72 are not read yet: nothing of these two is printed.
     "basics-doabc72.swf": (0.0, 0.0),
     "basics-zws.swf": (0.0, 0.0),
-    "basics-fws.swf": (94.8, 95.3),
-    "basics.swf": (94.8, 95.3),
-    "control.swf": (93.2, 96.4),
-    "nested.swf": (95.1, 95.5),
-    "obfuscated.swf": (94.7, 95.2),
+    "basics-fws.swf": (100.0, 99.5),
+    "basics.swf": (100.0, 99.5),
+    "control.swf": (98.6, 99.2),
+    "nested.swf": (100.0, 99.5),
+    "obfuscated.swf": (100.0, 99.5),
 }
 
 # Figures are printed with one decimal: a minimum holds when the figure rounds to it.
