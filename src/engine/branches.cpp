@@ -55,8 +55,10 @@ std::string negation(const ExprItem& operand) {
     return formatOne("!%s", operand);
 }
 
+// A variable declared with a constant keeps the constant's item, but the
+// loop around it may store something else before the test reads it.
 bool isBooleanConstant(const BodyState& state, const ExprItem& item) {
-    return item.isConstant && item.type != 0 && item.type == state.abc.booleanType;
+    return item.isConstant && !item.isVariable && item.type != 0 && item.type == state.abc.booleanType;
 }
 
 void appendPrefix(BodyState& state, const std::string& operand, const char* joiner) {
@@ -87,6 +89,37 @@ bool whileTrueIsLast(const BodyState& state) {
     const OutputLine* header = nullptr;
     return state.context.currentLines->lineBeforeLastIs(LineKind::WhileHeader, &header) &&
            header->text == "while(true)" && state.context.currentLines->lines().back().text == "{";
+}
+
+// Haxe's && and ||: the value the branch leaves when taken is a constant
+// pushed before the left side, and the pop after the branch drops it for
+// the right side: "pushfalse; a; iffalse L; pop; b; L:" is "a && b".
+struct ConstantShortCircuit {
+    std::uint8_t opcode;
+    int constant;  // the Boolean left below the left side
+    const char* joiner;
+};
+
+constexpr ConstantShortCircuit kConstantShortCircuits[] = {
+    {kIfFalse, 0, " && "},
+    {kIfTrue, 1, " || "},
+};
+
+constexpr int kPop = 0x29;
+
+const ConstantShortCircuit* constantShortCircuit(const BodyState& state, const Instruction& instruction) {
+    if (state.exprStack.empty() || instruction.offsetOperand <= 0 ||
+        state.codeByte(std::int64_t{instruction.offset} + instruction.length) != kPop) {
+        return nullptr;
+    }
+    const ExprItem& below = *state.exprStack.back();
+    for (const ConstantShortCircuit& row : kConstantShortCircuits) {
+        if (row.opcode == instruction.opcode && isBooleanConstant(state, below) && !below.isJunk &&
+            below.value == row.constant) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 void openIf(BodyState& state, std::string condition, std::int64_t target) {
@@ -182,6 +215,12 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             // One half of a && or || condition; the other half joins it later.
             appendPrefix(state, right->text, opcode == kIfTrue ? " || " : " && ");
             state.shortCircuitCopy = right;
+            state.conditionPrefixDepth = state.exprStack.size();
+            return;
+        }
+        if (const ConstantShortCircuit* shape = constantShortCircuit(state, instruction)) {
+            appendPrefix(state, right->text, shape->joiner);
+            state.shortCircuitCopy = state.exprStack.back();
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }

@@ -58,20 +58,30 @@ void hasNext(BodyState& state, const Instruction&) {
     state.push(state.make(state.abc.booleanType, fillTemplate("__hasnext(%s, %s)", {object->text, index->text})));
 }
 
+// In a for-in loop waiting for its variable the value is only a marker the
+// store turns into the loop variable. Elsewhere (Haxe inlines its map
+// iterators as while loops over copies of the object and index) the read
+// names both operands, which the code after it goes on to use.
 void nextName(BodyState& state, const Instruction&) {
-    state.pop();
-    state.pop();
-    state.push(state.make(state.abc.objectType, kNextName));
+    ExprItem* index = state.pop();
+    ExprItem* object = state.pop();
+    if (state.innermost().iteration) {
+        state.push(state.make(state.abc.objectType, kNextName));
+        return;
+    }
+    state.push(state.make(state.abc.objectType, fillTemplate("__nextname(%s, %s)", {object->text, index->text})));
 }
 
 void nextValue(BodyState& state, const Instruction&) {
-    state.pop();
-    state.pop();
+    ExprItem* index = state.pop();
+    ExprItem* object = state.pop();
     const ControlBlock& block = state.innermost();
     if (block.iteration && block.iteration->variable) {
         state.push(block.iteration->variable);
-    } else {
+    } else if (block.iteration) {
         state.push(state.make(state.abc.objectType, kNextValue));
+    } else {
+        state.push(state.make(state.abc.objectType, fillTemplate("__nextvalue(%s, %s)", {object->text, index->text})));
     }
 }
 

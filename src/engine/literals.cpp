@@ -284,9 +284,16 @@ void typeOf(BodyState& state, const Instruction&) {
     state.push(state.make(state.abc.stringType, formatOne("typeof(%s)", *value)));
 }
 
+// The right side of a && or || that ends in a not takes the left side with
+// it, as a comparison does; a not deeper in that side leaves it alone.
 void logicalNot(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
-    state.push(state.make(state.abc.booleanType, prefixed('!', *value)));
+    std::string text = prefixed('!', *value);
+    if (!state.conditionPrefix.empty() && state.exprStack.size() + 1 == state.conditionPrefixDepth) {
+        text = std::move(state.conditionPrefix) + text;
+        state.conditionPrefix.clear();
+    }
+    state.push(state.make(state.abc.booleanType, std::move(text)));
 }
 
 void bitNot(BodyState& state, const Instruction&) {

@@ -237,7 +237,10 @@ void applyComparisonOperator(BodyState& state, const Instruction& instruction) {
     ExprItem* right = state.pop();
     ExprItem* left = state.pop();
     std::string text = formatTwo(patternOf(kComparison, instruction.opcode), *left, *right);
-    if (!state.conditionPrefix.empty()) {
+    // "a && !(b == c)": the not that follows joins the prefix to its own value.
+    constexpr int kNot = 0x96;
+    const bool negatedNext = state.codeByte(std::int64_t{instruction.offset} + instruction.length) == kNot;
+    if (!state.conditionPrefix.empty() && !negatedNext) {
         text = state.conditionPrefix + text;
         state.conditionPrefix.clear();
     }

@@ -114,8 +114,8 @@ TEST_F(engine_ForEach, AnEmptyBodyStillPrintsTheLoop) {
 }
 
 // Outside a loop the iteration instructions leave texts that parse: a
-// Boolean naming hasnext2 and its registers, an Object for nextname and
-// nextvalue.
+// Boolean naming hasnext2 and its registers, an Object naming the object
+// and index nextname and nextvalue read.
 TEST_F(engine_ForEach, IterationInstructionsOutsideALoop) {
     h.check(
         {
@@ -123,13 +123,121 @@ TEST_F(engine_ForEach, IterationInstructionsOutsideALoop) {
             {"hasnext2 leaves its registers alone",
              Code().hasnext2(1, 2).pop().getlocal1().getlocal2().add().returnvalue(),
              {"return param1 + param2;"}},
-            {"nextname", Code().getlocal1().getlocal2().nextname().setlocal(5), {"var _loc_5:Object = __nextname;"}},
-            {"nextvalue", Code().getlocal1().getlocal2().nextvalue().setlocal(5), {"var _loc_5:Object = __nextvalue;"}},
+            {"nextname names its operands", Code().getlocal1().getlocal2().nextname().setlocal(5),
+             {"var _loc_5:Object = __nextname(param1, param2);"}},
+            {"nextvalue names its operands", Code().getlocal1().getlocal2().nextvalue().setlocal(5),
+             {"var _loc_5:Object = __nextvalue(param1, param2);"}},
             {"nextvalue takes two values",
              Code().getlocal3().getlocal1().getlocal2().nextvalue().pop().returnvalue(),
              {"return param3;"}},
         },
         threeParameters);
+}
+
+// Haxe inlines the iterator of a map: a while(true) loop entered by a jump
+// to "pushtrue; iftrue", whose body copies the object and index into fresh
+// registers, tests hasnext2 on the copies, leaves by a jump past the loop,
+// reads nextname or nextvalue on the originals, and tests hasnext2 again at
+// the end to print a separator. Nothing of it may be lost.
+class engine_HaxeIteration : public FlowFixture {
+protected:
+    // Registers: 4 the map, 5 the index, 6 and 7 the copies the test reads,
+    // 8 its result, 9 the item, 10 to 12 the second test.
+    FlowCode mapLoop(bool names) {
+        FlowCode f;
+        // Haxe declares its temporaries first: the separator's test reads a
+        // register that held the constant false, and must not be resolved.
+        f.put(Code().pushfalse().setlocal(12));
+        f.put(Code().getlocal1().coerce_a().setlocal(4).pushbyte(0).convert_i().setlocal(5));
+        f.jump("test").at("body").put(Code().label());
+        f.put(Code().getlocal(4).coerce_a().setlocal(6).getlocal(5).convert_i().setlocal(7));
+        f.put(Code().hasnext2(6, 7).convert_b().setlocal(8).getlocal(7).convert_i().setlocal(5));
+        f.put(Code().getlocal(8).not_()).iffalse("more").jump("done");
+        f.at("more").put(Code().getlocal(4).getlocal(5)).put(names ? Code().nextname() : Code().nextvalue());
+        f.put(Code().setlocal(9)).put(traceLocal(9));
+        f.put(Code().getlocal(4).coerce_a().setlocal(10).getlocal(5).convert_i().setlocal(11));
+        f.put(Code().hasnext2(10, 11).convert_b().setlocal(12).getlocal(12)).iffalse("test").put(traceByte(1));
+        f.at("test").put(Code().pushtrue()).iftrue("body");
+        f.at("done").put(traceByte(9)).put(Code().returnvoid());
+        return f;
+    }
+};
+
+TEST_F(engine_HaxeIteration, AnInlinedMapIteratorKeepsItsWholeBody) {
+    struct Row {
+        const char* what;
+        bool names;
+        std::string read;
+    };
+    const Row rows[] = {
+        {"keys", true, "__nextname(_loc_4, _loc_5)"},
+        {"values", false, "__nextvalue(_loc_4, _loc_5)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Lines expected = {
+            "var _loc_12:Boolean = false;",
+            "var _loc_4:* = param1;",
+            "var _loc_5:int = 0;",
+            "while(true)",
+            "{",
+            "\tvar _loc_6:* = _loc_4;",
+            "\tvar _loc_7:int = _loc_5;",
+            "\tvar _loc_8:Boolean = __hasnext2(_loc_6, _loc_7);",
+            "\t_loc_5 = _loc_7;",
+            "\tif(!_loc_8)",
+            "\t{",
+            "\t\tbreak;",
+            "\t}",
+            "\tvar _loc_9:Object = " + row.read + ";",
+            "\ttrace(_loc_9);",
+            "\tvar _loc_10:* = _loc_4;",
+            "\tvar _loc_11:int = _loc_5;",
+            "\t_loc_12 = __hasnext2(_loc_10, _loc_11);",
+            "\tif(_loc_12)",
+            "\t{",
+            "\t\ttrace(1);",
+            "\t}",
+            "}",
+            "trace(9);",
+        };
+        EXPECT_EQ(run(mapLoop(row.names)), expected);
+    }
+}
+
+// Haxe's && and || push the value the branch leaves when taken before the
+// left side, and pop it for the right side.
+TEST_F(engine_HaxeIteration, ShortCircuitsOverAConstant) {
+    FlowCode andValue;
+    andValue.put(Code().pushfalse().getlocal1().not_()).iffalse("end").put(Code().pop().getlocal2());
+    andValue.at("end").put(Code().convert_b().setlocal(5).returnvoid());
+    FlowCode orValue;
+    orValue.put(Code().pushtrue().getlocal1()).iftrue("end").put(Code().pop().getlocal2());
+    orValue.at("end").put(Code().convert_b().setlocal(5).returnvoid());
+    FlowCode andTest;
+    andTest.put(Code().pushfalse().getlocal1().not_()).iffalse("end").put(Code().pop().getlocal2());
+    andTest.at("end").iffalse("skip").put(traceByte(1)).at("skip").put(Code().returnvoid());
+    // StringMap's test: the right side a negated comparison.
+    FlowCode negatedComparison;
+    negatedComparison.put(Code().pushfalse().getlocal1().not_()).iffalse("end");
+    negatedComparison.put(Code().pop().getlocal2().pushnull().op(0xAB).not_().convert_b());
+    negatedComparison.at("end").iffalse("skip").put(traceByte(1)).at("skip").put(Code().returnvoid());
+    struct Row {
+        const char* what;
+        const FlowCode& code;
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"&& into a register", andValue, {"var _loc_5:Boolean = !param1 && param2;"}},
+        {"|| into a register", orValue, {"var _loc_5:Boolean = param1 || param2;"}},
+        {"&& as an if's test", andTest, {"if(!param1 && param2)", "{", "\ttrace(1);", "}"}},
+        {"a negated comparison on the right", negatedComparison,
+         {"if(!param1 && !(param2 == null))", "{", "\ttrace(1);", "}"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(run(row.code), row.expected);
+    }
 }
 
 }  // namespace
