@@ -49,6 +49,38 @@ bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t t
     return false;
 }
 
+// A jump from inside an if (or another block that is no loop) in a case
+// body to the end of the switch: the case breaks there, and decoding goes on
+// after the jump, in the rest of the case. A loop between the jump and the
+// switch owns the jump instead.
+bool breakOutOfEnclosingSwitch(BodyState& state, std::int64_t target) {
+    auto& blocks = state.blockStack;
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        switch (block->kind) {
+        case BlockKind::While:
+        case BlockKind::DoWhile:
+        case BlockKind::ForEach:
+        case BlockKind::Filter:
+        case BlockKind::Conditional:
+            return false;
+        case BlockKind::Switch: {
+            if (block == blocks.rbegin() || !block->switchState) {
+                return false;
+            }
+            const SwitchState& cases = *block->switchState;
+            if (cases.onValue || !cases.inCase || cases.end == 0 || target < cases.end) {
+                return false;
+            }
+            state.emit("break;");
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void jump(BodyState& state, const Instruction& instruction) {
@@ -86,6 +118,9 @@ void jump(BodyState& state, const Instruction& instruction) {
         if (!leavesTheBody(state.previousOpcode)) {
             state.emit("break;");
         }
+        return;
+    }
+    if (breakOutOfEnclosingSwitch(state, target)) {
         return;
     }
     if (block.kind == BlockKind::Switch && block.switchState && !block.switchState->onValue &&

@@ -79,6 +79,49 @@ TEST_F(engine_Switch, ACaseThatReturnsPrintsNoBreakAndTheNextCaseFollows) {
                                              }));
 }
 
+// A break inside an if (or deeper) of a case is a jump from the middle of the
+// case to the end of the switch, as the Flex compiler and asc.jar write it:
+// it prints as break and the rest of the case follows. A loop inside the case
+// owns the jumps to its own end.
+TEST_F(engine_Switch, ABreakFromInsideACaseBodyKeepsTheRestOfTheCase) {
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> endOfFirstCase;
+        Lines firstCase;
+    };
+    const Row rows[] = {
+        {"in an if",
+         [this](FlowCode& f) { f.put(Code().getlocal2()).iffalse("K").put(traceByte(3)).jump("E").at("K"); },
+         {"	if(param2)", "	{", "		trace(3);", "		break;", "	}"}},
+        {"in an if in an if",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal2()).iffalse("K").put(Code().getlocal3()).iffalse("K");
+             f.put(traceByte(3)).jump("E").at("K");
+         },
+         {"	if(param2)", "	{", "		if(param3)", "		{", "			trace(3);", "			break;", "		}", "	}"}},
+        {"before more of the case",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal2()).iffalse("K").put(traceByte(3)).jump("E");
+             f.at("K").put(traceByte(4));
+         },
+         {"	if(param2)", "	{", "		trace(3);", "		break;", "	}", "	trace(4);"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Dispatch dispatch;
+        dispatch.endOfFirstCase = [this, &row](FlowCode& f) {
+            row.endOfFirstCase(f);
+            f.put(traceByte(7)).jump("E");
+        };
+        Lines expected = {"switch(param1)", "{", "case 1:", "	trace(0);"};
+        expected.insert(expected.end(), row.firstCase.begin(), row.firstCase.end());
+        const Lines rest = {"	trace(7);", "	break;",    "case 2:", "	trace(1);", "	break;", "default:",
+                            "	trace(2);", "	break;",    "}",       "trace(9);"};
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(run(switchOnParam1(dispatch)), expected);
+    }
+}
+
 // A default number that names no case displacement, or is no number at all,
 // goes to the lookupswitch's default displacement: the same default body.
 TEST_F(engine_Switch, ADefaultNumberOutsideTheTableGoesToTheDefaultDisplacement) {
