@@ -31,6 +31,22 @@ ExprItem* iteratedCollection(BodyState& state, std::int64_t offset) {
     return state.registers[index];
 }
 
+// A jump out of a switch case: a break when it goes to the end of the switch,
+// a continue when it goes past that end to the test of a loop around the
+// switch (the loop's end is where its next round is decided).
+const char* leavingStatement(BodyState& state, const SwitchState& cases, std::int64_t target) {
+    if (target == cases.end) {
+        return "break;";
+    }
+    for (const BlockKind kind : {BlockKind::While, BlockKind::ForEach}) {
+        const ControlBlock* loop = innermostBlockOfKind(state, kind);
+        if (loop && loop->end != 0 && loop->end == target) {
+            return "continue;";
+        }
+    }
+    return "break;";
+}
+
 // Handles a jump inside a switch; false hands it on to the loop rules.
 bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t target) {
     SwitchState& cases = *state.innermost().switchState;
@@ -42,7 +58,7 @@ bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t t
         return true;
     }
     if (target >= cases.end) {
-        state.emit("break;");
+        state.emit(leavingStatement(state, cases, target));
         leaveSwitchCase(state);
         return true;
     }
@@ -71,7 +87,7 @@ bool breakOutOfEnclosingSwitch(BodyState& state, std::int64_t target) {
             if (cases.onValue || !cases.inCase || cases.end == 0 || target < cases.end) {
                 return false;
             }
-            state.emit("break;");
+            state.emit(leavingStatement(state, cases, target));
             return true;
         }
         default:

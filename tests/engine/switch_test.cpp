@@ -122,6 +122,25 @@ TEST_F(engine_Switch, ABreakFromInsideACaseBodyKeepsTheRestOfTheCase) {
     }
 }
 
+// In a loop, a case that jumps past the end of the switch to the loop's test
+// goes on with the next round: a continue, not a break.
+TEST_F(engine_Switch, AJumpToTheTestOfALoopAroundTheSwitchIsAContinue) {
+    FlowCode f;
+    f.jump("T");
+    f.at("B").put(Code().label()).jump("D");
+    f.at("C0").put(Code().label()).put(traceByte(0)).jump("T");
+    f.at("C1").put(Code().label()).put(Code().getlocal3()).iffalse("K").put(traceByte(1)).jump("T");
+    f.at("K").jump("E");
+    f.at("D").put(Code().pushbyte(1).getlocal1()).branch(0x1A, "N1").put(Code().pushshort(0)).jump("S");
+    f.at("N1").put(Code().pushshort(1)).jump("S");
+    f.at("S").lookupswitch("C1", {"C0", "C1"});
+    f.at("E").put(traceByte(9));
+    f.at("T").put(Code().getlocal2()).iftrue("B");
+    EXPECT_EQ(run(f), (Lines{"while(param2)", "{", "\tswitch(param1)", "\t{", "\tcase 1:", "\t\ttrace(0);",
+                             "\t\tcontinue;", "\tdefault:", "\t\tif(param3)", "\t\t{", "\t\t\ttrace(1);",
+                             "\t\t\tcontinue;", "\t\t}", "\t\tbreak;", "\t}", "\ttrace(9);", "}"}));
+}
+
 // A default number that names no case displacement, or is no number at all,
 // goes to the lookupswitch's default displacement: the same default body.
 TEST_F(engine_Switch, ADefaultNumberOutsideTheTableGoesToTheDefaultDisplacement) {
