@@ -31,6 +31,22 @@ ExprItem* iteratedCollection(BodyState& state, std::int64_t offset) {
     return state.registers[index];
 }
 
+// A jump out of a switch case: a break when it goes to the end of the switch,
+// a continue when it goes past that end to the test of a loop around the
+// switch (the loop's end is where its next round is decided).
+const char* leavingStatement(BodyState& state, const SwitchState& cases, std::int64_t target) {
+    if (target == cases.end) {
+        return "break;";
+    }
+    for (const BlockKind kind : {BlockKind::While, BlockKind::ForEach}) {
+        const ControlBlock* loop = innermostBlockOfKind(state, kind);
+        if (loop && loop->end != 0 && loop->end == target) {
+            return "continue;";
+        }
+    }
+    return "break;";
+}
+
 // Handles a jump inside a switch; false hands it on to the loop rules.
 bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t target) {
     SwitchState& cases = *state.innermost().switchState;
@@ -42,9 +58,41 @@ bool switchJump(BodyState& state, const Instruction& instruction, std::int64_t t
         return true;
     }
     if (target >= cases.end) {
-        state.emit("break;");
+        state.emit(leavingStatement(state, cases, target));
         leaveSwitchCase(state);
         return true;
+    }
+    return false;
+}
+
+// A jump from inside an if (or another block that is no loop) in a case
+// body to the end of the switch: the case breaks there, and decoding goes on
+// after the jump, in the rest of the case. A loop between the jump and the
+// switch owns the jump instead.
+bool breakOutOfEnclosingSwitch(BodyState& state, std::int64_t target) {
+    auto& blocks = state.blockStack;
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        switch (block->kind) {
+        case BlockKind::While:
+        case BlockKind::DoWhile:
+        case BlockKind::ForEach:
+        case BlockKind::Filter:
+        case BlockKind::Conditional:
+            return false;
+        case BlockKind::Switch: {
+            if (block == blocks.rbegin() || !block->switchState) {
+                return false;
+            }
+            const SwitchState& cases = *block->switchState;
+            if (cases.onValue || !cases.inCase || cases.end == 0 || target < cases.end) {
+                return false;
+            }
+            state.emit(leavingStatement(state, cases, target));
+            return true;
+        }
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -86,6 +134,9 @@ void jump(BodyState& state, const Instruction& instruction) {
         if (!leavesTheBody(state.previousOpcode)) {
             state.emit("break;");
         }
+        return;
+    }
+    if (breakOutOfEnclosingSwitch(state, target)) {
         return;
     }
     if (block.kind == BlockKind::Switch && block.switchState && !block.switchState->onValue &&

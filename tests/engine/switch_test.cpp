@@ -79,6 +79,68 @@ TEST_F(engine_Switch, ACaseThatReturnsPrintsNoBreakAndTheNextCaseFollows) {
                                              }));
 }
 
+// A break inside an if (or deeper) of a case is a jump from the middle of the
+// case to the end of the switch, as the Flex compiler and asc.jar write it:
+// it prints as break and the rest of the case follows. A loop inside the case
+// owns the jumps to its own end.
+TEST_F(engine_Switch, ABreakFromInsideACaseBodyKeepsTheRestOfTheCase) {
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> endOfFirstCase;
+        Lines firstCase;
+    };
+    const Row rows[] = {
+        {"in an if",
+         [this](FlowCode& f) { f.put(Code().getlocal2()).iffalse("K").put(traceByte(3)).jump("E").at("K"); },
+         {"	if(param2)", "	{", "		trace(3);", "		break;", "	}"}},
+        {"in an if in an if",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal2()).iffalse("K").put(Code().getlocal3()).iffalse("K");
+             f.put(traceByte(3)).jump("E").at("K");
+         },
+         {"	if(param2)", "	{", "		if(param3)", "		{", "			trace(3);", "			break;", "		}", "	}"}},
+        {"before more of the case",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal2()).iffalse("K").put(traceByte(3)).jump("E");
+             f.at("K").put(traceByte(4));
+         },
+         {"	if(param2)", "	{", "		trace(3);", "		break;", "	}", "	trace(4);"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Dispatch dispatch;
+        dispatch.endOfFirstCase = [this, &row](FlowCode& f) {
+            row.endOfFirstCase(f);
+            f.put(traceByte(7)).jump("E");
+        };
+        Lines expected = {"switch(param1)", "{", "case 1:", "	trace(0);"};
+        expected.insert(expected.end(), row.firstCase.begin(), row.firstCase.end());
+        const Lines rest = {"	trace(7);", "	break;",    "case 2:", "	trace(1);", "	break;", "default:",
+                            "	trace(2);", "	break;",    "}",       "trace(9);"};
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(run(switchOnParam1(dispatch)), expected);
+    }
+}
+
+// In a loop, a case that jumps past the end of the switch to the loop's test
+// goes on with the next round: a continue, not a break.
+TEST_F(engine_Switch, AJumpToTheTestOfALoopAroundTheSwitchIsAContinue) {
+    FlowCode f;
+    f.jump("T");
+    f.at("B").put(Code().label()).jump("D");
+    f.at("C0").put(Code().label()).put(traceByte(0)).jump("T");
+    f.at("C1").put(Code().label()).put(Code().getlocal3()).iffalse("K").put(traceByte(1)).jump("T");
+    f.at("K").jump("E");
+    f.at("D").put(Code().pushbyte(1).getlocal1()).branch(0x1A, "N1").put(Code().pushshort(0)).jump("S");
+    f.at("N1").put(Code().pushshort(1)).jump("S");
+    f.at("S").lookupswitch("C1", {"C0", "C1"});
+    f.at("E").put(traceByte(9));
+    f.at("T").put(Code().getlocal2()).iftrue("B");
+    EXPECT_EQ(run(f), (Lines{"while(param2)", "{", "\tswitch(param1)", "\t{", "\tcase 1:", "\t\ttrace(0);",
+                             "\t\tcontinue;", "\tdefault:", "\t\tif(param3)", "\t\t{", "\t\t\ttrace(1);",
+                             "\t\t\tcontinue;", "\t\t}", "\t\tbreak;", "\t}", "\ttrace(9);", "}"}));
+}
+
 // A default number that names no case displacement, or is no number at all,
 // goes to the lookupswitch's default displacement: the same default body.
 TEST_F(engine_Switch, ADefaultNumberOutsideTheTableGoesToTheDefaultDisplacement) {
