@@ -193,6 +193,43 @@ TEST_F(engine_Exceptions, NewcatchLeavesTheExceptionUnderItsScope) {
     EXPECT_EQ(h.run(code, shape), (Lines{"catch(problem:Error)", "{", "\treturn problem;", "}"}));
 }
 
+// Two ranges that start together and end apart are a try inside a try: the
+// inner range ends with the jump over its handler, the outer one after the
+// code that follows that handler. Each handler closes inside its own try.
+TEST_F(engine_Exceptions, RangesStartingTogetherAreNestedTrys) {
+    struct Row {
+        const char* what;
+        Code innerHandler;  // the inner handler's start
+        Code outerHandler;
+        Lines innerCatch;
+        Lines outerCatch;
+    };
+    const Row rows[] = {
+        {"asc.jar: newcatch in both handlers", handlerStart(0, 5), handlerStart(1, 5),
+         {"	catch(e:Error)", "	{", "		trace(2);", "	}"}, {"catch(e:*)", "{", "	trace(4);", "}"}},
+        {"Haxe: the exception arrives on the stack",
+         Code().getlocal0().pushscope().coerce(error).setlocal(4),
+         Code().getlocal0().pushscope().coerce_a().setlocal(4),
+         {"	catch(e:Error)", "	{", "		_loc_4 = e;", "		trace(2);", "	}"},
+         {"catch(e:*)", "{", "	_loc_4 = e;", "	trace(4);", "}"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().pushnull().coerce_a().setlocal(4));
+        f.at("from").put(traceByte(1)).at("innerTo").jump("afterInner");
+        f.at("inner").put(row.innerHandler).put(traceByte(2));
+        f.at("afterInner").put(traceByte(3)).at("outerTo").jump("end");
+        f.at("outer").put(row.outerHandler).put(traceByte(4));
+        f.at("end").put(traceByte(9));
+        // The table lists the inner range first, as compilers do.
+        MethodShape shape = withEntries(f, {{"from", "innerTo", "inner"}, {"from", "outerTo", "outer"}},
+                                        {{error, e}, {0, e}});
+        EXPECT_EQ(run(f, shape), joined({{"var _loc_4:* = null;", "try", "{", "	try", "	{", "		trace(1);", "	}"}, row.innerCatch,
+                                 {"	trace(3);", "}"}, row.outerCatch, {"trace(9);"}}));
+    }
+}
+
 // Damaged tables and handlers: whatever is printed, every brace opened is
 // closed.
 TEST_F(engine_Exceptions, DamagedHandlersStillCloseTheirBlocks) {
