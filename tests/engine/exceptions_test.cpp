@@ -97,6 +97,23 @@ TEST_F(engine_Exceptions, AFinallyHandlerClosesAtItsReturnSwitch) {
     EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
 }
 
+// asc.jar keeps a finally's code once, after its handler: the try range ends
+// with "no return address" (-1) and a jump there, the handler jumps there
+// with 0 (the rethrow), and a lookupswitch over the return addresses ends
+// it. The code prints inside the finally, not after the try.
+TEST_F(engine_Exceptions, AscFinallyCodeAfterItsHandlerPrintsInsideIt) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).put(Code().pushbyte(-1)).at("to").jump("code");
+    f.at("handler").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).pushscope().popscope().kill(5));
+    f.put(Code().coerce_a().setlocal(6).pushbyte(0)).jump("code");
+    f.put(Code().label().pop()).at("rethrow").put(Code().label().getlocal(6).kill(6).throw_());
+    f.put(Code().pushbyte(-1).popscope().kill(5));
+    f.at("code").put(traceByte(2)).lookupswitch("after", {"rethrow"});
+    f.at("after").put(traceByte(9));
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{0, 0}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
+}
+
 TEST_F(engine_Exceptions, TwoHandlersOfOneRangeOpenOneTry) {
     std::uint32_t argumentError = h.name("ArgumentError");
     std::uint32_t e2 = h.name("e2");
