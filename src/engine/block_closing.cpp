@@ -98,6 +98,8 @@ const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& blo
     return &state.body.exception[static_cast<std::size_t>(block.handlerIndex)];
 }
 
+bool isFinallyEntry(const ExceptionInfo& entry) { return entry.exc_type == 0 && entry.var_name == 0; }
+
 std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
     // The root block stays: it ends only with the body.
     while (state.blockStack.size() > 1) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "abc/abc_file.h"
 #include "engine/instruction.h"
 #include "structure/print_context.h"
@@ -9,14 +11,35 @@ BodyState::BodyState(PrintContext& printContext, AbcFile& abcFile, const MethodB
     : context(printContext), abc(abcFile), body(methodBody), method(methodInfo) {
     // The loop asks at every instruction; the first entry in table order wins.
     for (std::uint32_t index = 0; index < body.exception.size(); ++index) {
-        tryStarts_.emplace(body.exception[index].from, index);
-        handlerStarts_.emplace(body.exception[index].target, index);
+        const ExceptionInfo& entry = body.exception[index];
+        std::vector<std::uint32_t>& ranges = tryStarts_[entry.from];
+        bool known = std::any_of(ranges.begin(), ranges.end(),
+                                 [&](std::uint32_t first) { return body.exception[first].to == entry.to; });
+        if (!known) {
+            ranges.push_back(index);
+        }
+        handlerStarts_.emplace(entry.target, index);
+    }
+    // An inner range ends first, so the wider one is the outer try; among
+    // equal ends the table's order stays.
+    for (auto& [offset, ranges] : tryStarts_) {
+        std::stable_sort(ranges.begin(), ranges.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return body.exception[a].to > body.exception[b].to;
+        });
     }
 }
 
 const ExceptionInfo* BodyState::tryStartingAt(std::uint32_t offset) const {
+    std::span<const std::uint32_t> ranges = rangesStartingAt(offset);
+    return ranges.empty() ? nullptr : &body.exception[ranges.front()];
+}
+
+std::span<const std::uint32_t> BodyState::rangesStartingAt(std::uint32_t offset) const {
     auto found = tryStarts_.find(offset);
-    return found == tryStarts_.end() ? nullptr : &body.exception[found->second];
+    if (found == tryStarts_.end()) {
+        return {};
+    }
+    return found->second;
 }
 
 const ExceptionInfo* BodyState::handlerStartingAt(std::uint32_t offset) const {

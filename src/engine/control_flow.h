@@ -47,6 +47,8 @@ std::int64_t skipDebugInstructions(BodyState& state, std::int64_t offset);
 
 // The exception entry a Try or Catch block stands for, or null.
 const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& block);
+// An entry that names neither a type nor a variable is a finally handler.
+bool isFinallyEntry(const ExceptionInfo& entry);
 
 // After a break or a return at the end of a case: on to the next comparison
 // of the dispatch code, or out of the switch once its default has been seen.

@@ -85,9 +85,10 @@ void openHandlerAt(BodyState& state, std::uint32_t offset) {
 }
 
 void openTryAt(BodyState& state, std::uint32_t offset) {
-    // One try per offset, however many ranges start there.
-    if (const ExceptionInfo* entry = state.tryStartingAt(offset)) {
-        openBlock(state, ControlBlock(BlockKind::Try, state.indexOf(*entry)), "try");
+    // One try per range: the handlers of a range share it, and ranges that
+    // start together but end apart are trys nested in one another.
+    for (std::uint32_t index : state.rangesStartingAt(offset)) {
+        openBlock(state, ControlBlock(BlockKind::Try, index), "try");
     }
 }
 

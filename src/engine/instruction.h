@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -126,7 +127,9 @@ public:
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);
 
-    std::unordered_map<std::uint32_t, std::uint32_t> tryStarts_;      // offset -> first entry
+    // offset -> the first entry of each range starting there, the widest
+    // range first: nested trys that begin together open outside in.
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> tryStarts_;
     std::unordered_map<std::uint32_t, std::uint32_t> handlerStarts_;  // offset -> first entry
     std::unordered_map<std::uint64_t, std::uint32_t> handlerEnds_;    // try range -> end of its handlers
 
@@ -142,6 +145,9 @@ public:
     // at `offset`; null when none does.
     const ExceptionInfo* tryStartingAt(std::uint32_t offset) const;
     const ExceptionInfo* handlerStartingAt(std::uint32_t offset) const;
+    // The first entry of every distinct range starting at `offset`, the
+    // widest first (empty when none starts there).
+    std::span<const std::uint32_t> rangesStartingAt(std::uint32_t offset) const;
     std::uint32_t indexOf(const ExceptionInfo& entry) const;
     // Where the handlers of an entry's try range end, once the jump at the
     // end of the range has told (0 until then); every entry of one range

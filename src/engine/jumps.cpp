@@ -111,8 +111,18 @@ void jump(BodyState& state, const Instruction& instruction) {
         const ExceptionInfo* range = exceptionOf(state, block);
         // Debug instructions may stand between the range's end and the jump.
         if (range && skipDebugInstructions(state, range->to) == instruction.offset) {
-            // Where this jump goes, every handler of the range ends.
-            state.setHandlerEnd(*range, target < 0 ? 0 : static_cast<std::uint32_t>(target));
+            // asc.jar's finally: the range ends with "no return address"
+            // (-1) and a jump to the finally's code, which its handler jumps
+            // to as well; decoding goes on at the handler, and the finally's
+            // code is printed inside it.
+            const bool toFinallyCode =
+                isFinallyEntry(*range) && !state.exprStack.empty() && state.exprStack.back()->text == "-1";
+            if (toFinallyCode) {
+                state.pop();
+            } else {
+                // Where this jump goes, every handler of the range ends.
+                state.setHandlerEnd(*range, target < 0 ? 0 : static_cast<std::uint32_t>(target));
+            }
             closeInnermost(state);
             return;
         }
@@ -124,8 +134,13 @@ void jump(BodyState& state, const Instruction& instruction) {
                 closeInnermost(state);
                 return;
             }
-            if (handlerEnd == 0 && entry->exc_type == 0 && !block.implicitCatch) {
-                return;  // inside a finally handler
+            if (handlerEnd == 0 && isFinallyEntry(*entry) && !block.implicitCatch) {
+                // Inside a finally handler: on to its code, which ends at
+                // the switch over the return addresses.
+                if (target > instruction.offset) {
+                    follow(state, target);
+                }
+                return;
             }
         }
     }

@@ -242,10 +242,14 @@ void lookupSwitch(BodyState& state, const Instruction& instruction) {
         cases.defaultSeen = true;
         cases.inCase = true;
         state.emitAt(state.headerIndent(), "default:");
-    } else if (block.kind == BlockKind::Catch && caseCount == 0 && numbered && number == -1) {
+    } else if (block.kind == BlockKind::Catch && numbered && number >= -1) {
+        // The end of a finally handler: the cases are the compiler's return
+        // addresses (the rethrow, the returns and breaks of the try), the
+        // default the code after the try.
         const ExceptionInfo* entry = exceptionOf(state, block);
         if (entry && entry->exc_type == 0) {
-            closeInnermost(state);  // the end of a finally handler
+            closeInnermost(state);
+            chosen = at + instruction.offsetOperand;
         }
     }
     follow(state, chosen);

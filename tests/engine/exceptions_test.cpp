@@ -97,6 +97,23 @@ TEST_F(engine_Exceptions, AFinallyHandlerClosesAtItsReturnSwitch) {
     EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
 }
 
+// asc.jar keeps a finally's code once, after its handler: the try range ends
+// with "no return address" (-1) and a jump there, the handler jumps there
+// with 0 (the rethrow), and a lookupswitch over the return addresses ends
+// it. The code prints inside the finally, not after the try.
+TEST_F(engine_Exceptions, AscFinallyCodeAfterItsHandlerPrintsInsideIt) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).put(Code().pushbyte(-1)).at("to").jump("code");
+    f.at("handler").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).pushscope().popscope().kill(5));
+    f.put(Code().coerce_a().setlocal(6).pushbyte(0)).jump("code");
+    f.put(Code().label().pop()).at("rethrow").put(Code().label().getlocal(6).kill(6).throw_());
+    f.put(Code().pushbyte(-1).popscope().kill(5));
+    f.at("code").put(traceByte(2)).lookupswitch("after", {"rethrow"});
+    f.at("after").put(traceByte(9));
+    MethodShape shape = withEntries(f, {{"from", "to", "handler"}}, {{0, 0}});
+    EXPECT_EQ(run(f, shape), (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}));
+}
+
 TEST_F(engine_Exceptions, TwoHandlersOfOneRangeOpenOneTry) {
     std::uint32_t argumentError = h.name("ArgumentError");
     std::uint32_t e2 = h.name("e2");
@@ -191,6 +208,43 @@ TEST_F(engine_Exceptions, NewcatchLeavesTheExceptionUnderItsScope) {
     Code code;
     code.newcatch(0).pop().returnvalue();
     EXPECT_EQ(h.run(code, shape), (Lines{"catch(problem:Error)", "{", "\treturn problem;", "}"}));
+}
+
+// Two ranges that start together and end apart are a try inside a try: the
+// inner range ends with the jump over its handler, the outer one after the
+// code that follows that handler. Each handler closes inside its own try.
+TEST_F(engine_Exceptions, RangesStartingTogetherAreNestedTrys) {
+    struct Row {
+        const char* what;
+        Code innerHandler;  // the inner handler's start
+        Code outerHandler;
+        Lines innerCatch;
+        Lines outerCatch;
+    };
+    const Row rows[] = {
+        {"asc.jar: newcatch in both handlers", handlerStart(0, 5), handlerStart(1, 5),
+         {"	catch(e:Error)", "	{", "		trace(2);", "	}"}, {"catch(e:*)", "{", "	trace(4);", "}"}},
+        {"Haxe: the exception arrives on the stack",
+         Code().getlocal0().pushscope().coerce(error).setlocal(4),
+         Code().getlocal0().pushscope().coerce_a().setlocal(4),
+         {"	catch(e:Error)", "	{", "		_loc_4 = e;", "		trace(2);", "	}"},
+         {"catch(e:*)", "{", "	_loc_4 = e;", "	trace(4);", "}"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().pushnull().coerce_a().setlocal(4));
+        f.at("from").put(traceByte(1)).at("innerTo").jump("afterInner");
+        f.at("inner").put(row.innerHandler).put(traceByte(2));
+        f.at("afterInner").put(traceByte(3)).at("outerTo").jump("end");
+        f.at("outer").put(row.outerHandler).put(traceByte(4));
+        f.at("end").put(traceByte(9));
+        // The table lists the inner range first, as compilers do.
+        MethodShape shape = withEntries(f, {{"from", "innerTo", "inner"}, {"from", "outerTo", "outer"}},
+                                        {{error, e}, {0, e}});
+        EXPECT_EQ(run(f, shape), joined({{"var _loc_4:* = null;", "try", "{", "	try", "	{", "		trace(1);", "	}"}, row.innerCatch,
+                                 {"	trace(3);", "}"}, row.outerCatch, {"trace(9);"}}));
+    }
 }
 
 // Damaged tables and handlers: whatever is printed, every brace opened is
