@@ -22,22 +22,22 @@ SKIPPED = 77
 # "this.debug;": those lines had counted as uses of names the bytecode reads elsewhere.)
 MINIMUMS = {
     "jplayer-2.9.2-jquery.jplayer.swf": (100.0, 100.0),
-    "plupload-2.3.9-Moxie.swf": (100.0, 99.9),
+    "plupload-2.3.9-Moxie.swf": (100.0, 100.0),
     "soundmanager2-2.97-soundmanager2.swf": None,
     "soundmanager2-2.97-soundmanager2_debug.swf": None,
-    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.4),
-    "soundmanager2-2.97-soundmanager2_flash9_debug.swf": (100.0, 99.7),
+    "soundmanager2-2.97-soundmanager2_flash9.swf": (100.0, 99.9),
+    "soundmanager2-2.97-soundmanager2_flash9_debug.swf": (100.0, 99.9),
     "swfobject-2.2.1-expressInstall.swf": None,
-    "videojs-swf-5.4.2-video-js.swf": (96.8, 97.9),
-    "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 99.2),
+    "videojs-swf-5.4.2-video-js.swf": (100.0, 100.0),
+    "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 99.8),
     # ZWS and DoABC tags of code 72 are not read yet: nothing of these two is printed.
     "basics-doabc72.swf": (0.0, 0.0),
     "basics-zws.swf": (0.0, 0.0),
-    "basics-fws.swf": (100.0, 99.5),
-    "basics.swf": (100.0, 99.5),
-    "control.swf": (98.6, 99.2),
-    "nested.swf": (100.0, 99.5),
-    "obfuscated.swf": (100.0, 99.5),
+    "basics-fws.swf": (100.0, 100.0),
+    "basics.swf": (100.0, 100.0),
+    "control.swf": (100.0, 100.0),
+    "nested.swf": (100.0, 100.0),
+    "obfuscated.swf": (100.0, 100.0),
 }
 
 # Figures are printed with one decimal: a minimum holds when the figure rounds to it.
