@@ -178,10 +178,9 @@ public:
     void traits(const TraitList& list, const char* prefix) {
         for (const auto& trait : list) {
             if (const auto* m = dynamic_cast<const TraitMethodInfo*>(trait.get())) {
-                static const char* const kinds[] = {"", "", "", "get ", "set "};
                 std::uint8_t kind = m->baseKind();
-                method(std::string(prefix) + "function " + (kind < 5 ? kinds[kind] : "") + nameText(abc_, m->name),
-                       m->method);
+                const char* accessor = kind == TraitKind::Getter ? "get " : kind == TraitKind::Setter ? "set " : "";
+                method(std::string(prefix) + "function " + accessor + nameText(abc_, m->name), m->method);
             } else if (const auto* f = dynamic_cast<const TraitFunctionInfo*>(trait.get())) {
                 method(std::string(prefix) + "function " + nameText(abc_, f->name), f->function);
             }

@@ -74,6 +74,32 @@ TEST(cli_bytecode, ListsEveryMethodAndTheFunctionsItMakesWithOperandsResolved) {
               "  4  returnvalue\n");
 }
 
+// The header of each accessor says which it is.
+TEST(cli_bytecode, AccessorsAreNamedGetAndSet) {
+    AbcWriter abc;
+    std::uint32_t name = abc.qualifiedName("", "Box");
+    std::uint32_t size = abc.qualifiedName("", "size");
+    InstanceSpec instance;
+    instance.name = name;
+    instance.iinit = abc.addMethod({});
+    abc.addBody(bodyFor(instance.iinit, {0x47}));
+    std::uint32_t getter = abc.addMethod({});
+    abc.addBody(bodyFor(getter, {0x47}));
+    std::uint32_t setter = abc.addMethod({});
+    abc.addBody(bodyFor(setter, {0x47}));
+    instance.traits = {methodTrait(size, getter, 2), methodTrait(size, setter, 3)};
+    ClassSpec cls;
+    cls.cinit = abc.addMethod({});
+    abc.addBody(bodyFor(cls.cinit, {0x47}));
+    abc.addScript(abc.addMethod({}), {classTrait(name, abc.addClass(instance, cls))});
+    TempDir dir;
+    std::string path = dir.write("box.swf", swfFile({doAbcTag("", abc.build()), endTag()}));
+    CommandResult result = cli("bytecode " + shellQuote(path) + " Box");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("\nfunction get size (method 1)\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\nfunction set size (method 2)\n"), std::string::npos) << result.output;
+}
+
 TEST(cli_bytecode, UnknownClassAndMissingOperandsFail) {
     TempDir dir;
     std::string path = dir.write("game.swf", listedSwf());
