@@ -2,6 +2,8 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/e4x_filters.h"
+#include "engine/value_joins.h"
+#include "structure/operators.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -13,7 +15,9 @@ void finishConditional(BodyState& state) {
     ControlBlock& block = state.innermost();
     ExprItem* whenFalse = state.pop();
     const ExprItem* whenTrue = block.conditional ? block.conditional->whenTrue : nullptr;
-    std::string text = block.condition + " ? " + (whenTrue ? whenTrue->text : std::string()) + " : " + whenFalse->text;
+    // A condition that is itself "c ? a : b" or an assignment keeps its parentheses.
+    std::string text = operandAt(block.condition, Binding::LogicalOr) + " ? " +
+                       (whenTrue ? whenTrue->text : std::string()) + " : " + whenFalse->text;
     state.push(state.make(whenFalse->type, std::move(text)));
     LineList& lines = *state.context.currentLines;
     // The else part printed nothing: the header and brace of the if are the
@@ -101,8 +105,15 @@ const ExceptionInfo* exceptionOf(const BodyState& state, const ControlBlock& blo
 bool isFinallyEntry(const ExceptionInfo& entry) { return entry.exc_type == 0 && entry.var_name == 0; }
 
 std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
-    // The root block stays: it ends only with the body.
-    while (state.blockStack.size() > 1) {
+    // The root block stays: it ends only with the body. A && or || value
+    // opened inside a block joins before the block closes.
+    while (true) {
+        if (finishValueJoinAt(state, offset)) {
+            continue;
+        }
+        if (state.blockStack.size() <= 1) {
+            return offset;
+        }
         ControlBlock& block = state.innermost();
         const ExceptionInfo* entry = exceptionOf(state, block);
         if (block.kind == BlockKind::Catch && entry && state.handlerEnd(*entry) == offset) {
@@ -149,7 +160,6 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
             break;
         }
     }
-    return offset;
 }
 
 }  // namespace tolvask

@@ -3,6 +3,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
+#include "engine/value_joins.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 #include "structure/text_bound.h"
@@ -91,31 +92,45 @@ bool whileTrueIsLast(const BodyState& state) {
            header->text == "while(true)" && state.context.currentLines->lines().back().text == "{";
 }
 
-// Haxe's && and ||: the value the branch leaves when taken is a constant
-// pushed before the left side, and the pop after the branch drops it for
-// the right side: "pushfalse; a; iffalse L; pop; b; L:" is "a && b".
-struct ConstantShortCircuit {
-    std::uint8_t opcode;
-    int constant;  // the Boolean left below the left side
+// && and || values, each compiler's way. The branch leaves its target a
+// copy that the pop after it drops on the other path: the operand itself
+// (asc.jar, Flex: "a; dup; iffalse L; pop; b; L:") or a Boolean constant
+// pushed before the left side (Haxe: "pushfalse; x < y; ifnlt L; pop; b; L:").
+// The value taken to the target says which: false for &&, true for ||; the
+// left side is the condition under which the right side is not needed
+// (fall through for &&, taken for ||).
+enum class LeftCopy { Duplicate, FalseBelow, TrueBelow };
+
+struct ValueBranchShape {
+    LeftCopy copy;
+    std::uint8_t opcode;  // 0: any conditional branch
     const char* joiner;
+    bool leftIsTaken;
 };
 
-constexpr ConstantShortCircuit kConstantShortCircuits[] = {
-    {kIfFalse, 0, " && "},
-    {kIfTrue, 1, " || "},
+constexpr ValueBranchShape kValueBranchShapes[] = {
+    {LeftCopy::Duplicate, kIfFalse, " && ", false},
+    {LeftCopy::Duplicate, kIfTrue, " || ", true},
+    {LeftCopy::FalseBelow, 0, " && ", false},
+    {LeftCopy::TrueBelow, 0, " || ", true},
 };
 
-constexpr int kPop = 0x29;
-
-const ConstantShortCircuit* constantShortCircuit(const BodyState& state, const Instruction& instruction) {
-    if (state.exprStack.empty() || instruction.offsetOperand <= 0 ||
-        state.codeByte(std::int64_t{instruction.offset} + instruction.length) != kPop) {
-        return nullptr;
+bool copyMatches(const BodyState& state, LeftCopy copy) {
+    if (copy == LeftCopy::Duplicate) {
+        return state.previousOpcode == kDup;
     }
     const ExprItem& below = *state.exprStack.back();
-    for (const ConstantShortCircuit& row : kConstantShortCircuits) {
-        if (row.opcode == instruction.opcode && isBooleanConstant(state, below) && !below.isJunk &&
-            below.value == row.constant) {
+    return isBooleanConstant(state, below) && !below.isJunk && below.value == (copy == LeftCopy::TrueBelow ? 1 : 0);
+}
+
+// The shape of a branch the scan found to leave a value at its target, or
+// null when no compiler writes it so.
+const ValueBranchShape* valueBranchShape(const BodyState& state, const Instruction& instruction) {
+    if (state.exprStack.empty() || valueJoinOf(state, instruction.offset) < 0) {
+        return nullptr;
+    }
+    for (const ValueBranchShape& row : kValueBranchShapes) {
+        if ((row.opcode == 0 || row.opcode == instruction.opcode) && copyMatches(state, row.copy)) {
             return &row;
         }
     }
@@ -178,6 +193,13 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         block.iteration.reset();
         return;
     }
+    if (const ValueBranchShape* shape = valueBranchShape(state, instruction)) {
+        const bool boolean = !oneOperand || shape->copy != LeftCopy::Duplicate;
+        std::string leftText = shape->leftIsTaken ? taken : fallThrough;
+        openValueJoin(state, static_cast<std::uint32_t>(valueJoinOf(state, instruction.offset)), std::move(leftText),
+                      boolean ? state.abc.booleanType : right->type, shape->joiner, state.exprStack.back());
+        return;
+    }
 
     if (block.kind == BlockKind::While) {
         if (displacement < 0 && !block.started) {
@@ -215,12 +237,6 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             // One half of a && or || condition; the other half joins it later.
             appendPrefix(state, right->text, opcode == kIfTrue ? " || " : " && ");
             state.shortCircuitCopy = right;
-            state.conditionPrefixDepth = state.exprStack.size();
-            return;
-        }
-        if (const ConstantShortCircuit* shape = constantShortCircuit(state, instruction)) {
-            appendPrefix(state, right->text, shape->joiner);
-            state.shortCircuitCopy = state.exprStack.back();
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }

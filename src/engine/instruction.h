@@ -66,6 +66,17 @@ struct FilterLoop {
     std::uint32_t resumeAt = 0;        // after the read of the result
 };
 
+// A && or || whose right side is being worked out (engine/value_joins.cpp).
+struct OpenValueJoin {
+    std::uint32_t target = 0;  // where the two paths meet
+    std::string left;
+    std::uint32_t leftType = 0;
+    const char* joiner = "";
+    // The blocks open and the stack's depth once the right side is on it.
+    std::size_t blockDepth = 0;
+    std::size_t stackDepth = 0;
+};
+
 // The working state of one body being decompiled.
 class BodyState {
 public:
@@ -120,6 +131,10 @@ public:
     // their index registers made before it (offset -> the offset after them).
     std::unordered_map<std::uint32_t, FilterLoop> filterLoops;
     std::unordered_map<std::uint32_t, std::uint32_t> filterIndexStores;
+    // The branches that leave a value where they go, by offset (-> target),
+    // from a scan before the pass; the && and || values open, innermost last.
+    std::unordered_map<std::uint32_t, std::uint32_t> valueBranches;
+    std::vector<OpenValueJoin> openValueJoins;
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;

@@ -132,6 +132,49 @@ bool isSingleOperand(const std::string& text) {
 
 std::string wrapOperand(const std::string& text) { return isSingleOperand(text) ? text : "(" + text + ")"; }
 
+Binding loosestBinding(const std::string& text) {
+    Binding loosest = Binding::Tight;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = endOfStringLiteral(text, i);
+            if (end == std::string::npos) {
+                return Binding::Loosest;  // unreadable: parentheses are never wrong
+            }
+            i = end - 1;
+        } else if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            --depth;
+        } else if (depth != 0) {
+            continue;
+        } else if (c == '?' || c == ',') {
+            return Binding::Loosest;
+        } else if (c == '=') {
+            // "=", "+=", "<<=", ... but not "==", "!=", "<=", ">=".
+            const char before = i > 0 ? text[i - 1] : ' ';
+            const char after = i + 1 < text.size() ? text[i + 1] : ' ';
+            const bool comparison = after == '=' || before == '=' || before == '!' ||
+                                    ((before == '<' || before == '>') && (i < 2 || text[i - 2] == ' '));
+            if (!comparison) {
+                return Binding::Loosest;
+            }
+        } else if (c == '|' && i + 1 < text.size() && text[i + 1] == '|') {
+            loosest = Binding::LogicalOr;
+            ++i;
+        } else if (c == '&' && i + 1 < text.size() && text[i + 1] == '&' && loosest == Binding::Tight) {
+            loosest = Binding::LogicalAnd;
+            ++i;
+        }
+    }
+    return loosest;
+}
+
+std::string operandAt(const std::string& text, Binding level) {
+    return static_cast<int>(loosestBinding(text)) > static_cast<int>(level) ? "(" + text + ")" : text;
+}
+
 namespace {
 
 // Texts that bind looser than the "." or "[" after them: "255.toString()"

@@ -21,6 +21,15 @@ std::string receiverText(const std::string& text);
 // True when wrapOperand leaves the text bare.
 bool isSingleOperand(const std::string& text);
 
+// The loosest operator of a text outside its parentheses, brackets, braces
+// and string literals, of the ones looser than every other: an operand of
+// &&, || or ?: needs parentheses only when it holds one of these.
+enum class Binding { Tight, LogicalAnd, LogicalOr, Loosest /* ?:, assignment, comma */ };
+Binding loosestBinding(const std::string& text);
+// The text as an operand of an operator that binds as `level` does: in
+// parentheses when something in it binds looser.
+std::string operandAt(const std::string& text, Binding level);
+
 // Fills "%s" in order with the arguments; "%%" is one percent sign.
 std::string fillTemplate(std::string_view pattern, std::initializer_list<std::string_view> arguments);
 std::string formatOne(std::string_view pattern, const ExprItem& item);

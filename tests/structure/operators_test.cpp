@@ -15,6 +15,45 @@ namespace {
 using namespace testing;
 using Texts = std::vector<std::string>;
 
+// An operand of &&, || or ?: gets parentheses only for an operator outside
+// its groups and strings that binds looser than the one it stands beside.
+TEST(structure_OperandAt, OnlyALooserOperatorOutsideGroupsGetsParentheses) {
+    struct Row {
+        const char* text;
+        Binding loosest;
+        const char* besideAnd;  // an operand of &&
+    };
+    const Row rows[] = {
+        {"a", Binding::Tight, "a"},
+        {"a + b < c", Binding::Tight, "a + b < c"},
+        {"a == b", Binding::Tight, "a == b"},
+        {"a !== b", Binding::Tight, "a !== b"},
+        {"a <= b", Binding::Tight, "a <= b"},
+        {"a >= b", Binding::Tight, "a >= b"},
+        {"a && b", Binding::LogicalAnd, "a && b"},
+        {"a || b", Binding::LogicalOr, "(a || b)"},
+        {"a && b || c", Binding::LogicalOr, "(a && b || c)"},
+        {"a || b && c", Binding::LogicalOr, "(a || b && c)"},
+        {"f(a || b)", Binding::Tight, "f(a || b)"},
+        {"(a || b)[0]", Binding::Tight, "(a || b)[0]"},
+        {"\"a || b\" + c", Binding::Tight, "\"a || b\" + c"},
+        {"{k:a || b}", Binding::Tight, "{k:a || b}"},
+        {"c ? a : b", Binding::Loosest, "(c ? a : b)"},
+        {"a = b", Binding::Loosest, "(a = b)"},
+        {"a += b", Binding::Loosest, "(a += b)"},
+        {"a <<= b", Binding::Loosest, "(a <<= b)"},
+        {"a >>>= b", Binding::Loosest, "(a >>>= b)"},
+        {"\"never closed", Binding::Loosest, "(\"never closed)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(loosestBinding(row.text), row.loosest);
+        EXPECT_EQ(operandAt(row.text, Binding::LogicalAnd), row.besideAnd);
+        // Beside ||, only ?:, an assignment or a comma needs them.
+        EXPECT_EQ(operandAt(row.text, Binding::LogicalOr) != row.text, row.loosest == Binding::Loosest);
+    }
+}
+
 TEST(structure_WrapOperand, OnlyASingleOperandStaysBare) {
     struct Row {
         const char* text;
