@@ -220,8 +220,18 @@ void changeType(BodyState& state, const Instruction& instruction) {
         break;
     case 0x73: item->type = abc.intType; break;      // convert_i
     case 0x74: item->type = abc.uintType; break;     // convert_u
-    case 0x76: item->type = abc.booleanType; break;  // convert_b
-    case 0x81: item->type = abc.booleanType; break;  // coerce_b
+    case 0x76:  // convert_b
+    case 0x81:  // coerce_b
+        if (item->isConstant && item->type != abc.booleanType) {
+            // A number or string made Boolean is no true or false the branch
+            // rules may settle: "1 && b" would lose its right side. The copy
+            // a dup shares keeps its own type.
+            item = state.context.itemPool.clone(*item);
+            item->isConstant = false;
+            state.exprStack.back() = item;
+        }
+        item->type = abc.booleanType;
+        break;
     case 0x83: item->type = abc.intType; break;      // coerce_i
     case 0x84: item->type = abc.numberType; break;   // coerce_d
     case 0x88: item->type = abc.uintType; break;     // coerce_u

@@ -136,6 +136,18 @@ TEST_F(engine_ValueJoins, EachCompilersShapeJoinsIntoOneValue) {
              f.put(Code().pop().debugline(7).getlocal2().coerce_a()).at("L").put(Code().coerce_a().setlocal3());
          },
          {"param3 = param1 || param2;"}},
+        {"asc.jar: a number constant on the left, made Boolean for the branch",
+         [&](FlowCode& f) {
+             f.put(Code().pushbyte(1).coerce_a().dup().convert_b()).iffalse("L");
+             f.put(Code().pop().getlocal2().coerce_a()).at("L").put(Code().returnvalue());
+         },
+         {"return 1 && param2;"}},
+        {"asc.jar: zero on the left",
+         [&](FlowCode& f) {
+             f.put(Code().pushbyte(0).coerce_a().dup().convert_b()).iftrue("L");
+             f.put(Code().pop().getlocal2().coerce_a()).at("L").put(Code().returnvalue());
+         },
+         {"return 0 || param2;"}},
         {"Haxe: pushfalse; a < b; ifnlt L; pop; c",
          [&](FlowCode& f) {
              f.put(Code().pushfalse().getlocal1().getlocal2()).branch(0x0C, "L").put(Code().pop().getlocal3());
