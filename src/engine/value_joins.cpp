@@ -87,6 +87,15 @@ bool finishValueJoinAt(BodyState& state, std::uint32_t offset) {
     if (join.target != offset || join.blockDepth != state.blockStack.size()) {
         return false;
     }
+    if (state.exprStack.size() + 1 == join.stackDepth) {
+        // The right side left the body (or nothing): only the branch brings
+        // a value here, the left side's.
+        ExprItem* value = state.make(join.leftType, join.left);
+        value->hasEffect = true;
+        state.push(value);
+        state.openValueJoins.pop_back();
+        return true;
+    }
     if (state.exprStack.size() != join.stackDepth) {
         abandonInnermost(state);
         return true;
@@ -103,9 +112,11 @@ bool finishValueJoinAt(BodyState& state, std::uint32_t offset) {
 }
 
 void abandonValueJoins(BodyState& state) {
-    while (!state.openValueJoins.empty()) {
-        abandonInnermost(state);
+    // Nothing after them takes a prefix: each left side is a statement.
+    for (const OpenValueJoin& join : state.openValueJoins) {
+        state.emit(join.left + ";");
     }
+    state.openValueJoins.clear();
 }
 
 }  // namespace tolvask

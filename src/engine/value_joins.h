@@ -32,8 +32,8 @@ void openValueJoin(BodyState& state, std::uint32_t target, std::string left, std
 // the statements after it take. True when it did either.
 bool finishValueJoinAt(BodyState& state, std::uint32_t offset);
 
-// The body ended with && or || still open: their left sides go to the
-// condition prefix, so that nothing of them is lost.
+// The body ended with && or || still open: their left sides are printed
+// as statements, so that nothing of them is lost.
 void abandonValueJoins(BodyState& state);
 
 }  // namespace tolvask

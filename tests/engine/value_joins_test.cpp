@@ -202,20 +202,61 @@ TEST_F(engine_ValueJoins, ConditionalsAndShortCircuitsNest) {
     });
 }
 
-// A branch the pass cannot join still prints every part of the value.
-TEST_F(engine_ValueJoins, AJoinThatIsNeverReachedKeepsItsLeftSide) {
-    FlowCode f;
-    // The right side leaves the body: the place after it is never decoded.
-    f.put(Code().getlocal1().dup()).iffalse("L").put(Code().pop().getlocal2().returnvalue());
-    f.at("L").put(Code().setlocal3()).put(Code().returnvoid());
-    Lines lines = run(f);
-    ASSERT_FALSE(lines.empty());
-    std::string all;
-    for (const std::string& line : lines) {
-        all += line + "\n";
+// A branch the pass cannot join still prints every part of the value it
+// has, and a stack that does not add up at the join ends nothing early.
+TEST_F(engine_ValueJoins, AJoinThePassCannotMakeKeepsItsLeftSide) {
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> body;
+        std::vector<const char*> kept;
+    };
+    const Row rows[] = {
+        {"the right side leaves the body: the join is never decoded",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup()).iffalse("L").put(Code().pop().getlocal2().returnvalue());
+             f.at("L").put(Code().setlocal3().returnvoid());
+         },
+         {"return param2;", "param3 = param1;"}},
+        {"the right side pushes nothing: the stack at the join is short",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup()).iftrue("L").put(Code().pop()).at("L");
+             f.put(Code().setlocal3()).put(traceByte(4));
+         },
+         {"param3 = param1;", "trace(4);"}},
+        {"the right side pushes two values",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup()).iftrue("L").put(Code().pop().getlocal2().getlocal3()).at("L");
+             f.put(Code().add().setlocal3()).put(traceByte(5));
+         },
+         {"param1", "param2", "trace(5);"}},
+        {"the join lies past the end of the code",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup()).iffalse("end").put(Code().pop().getlocal2().setlocal3()).at("end");
+         },
+         {"param1;", "param3 = param2;"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        row.body(f);
+        std::string all;
+        for (const std::string& line : run(f)) {
+            all += line + "\n";
+        }
+        for (const char* text : row.kept) {
+            EXPECT_NE(all.find(text), std::string::npos) << text << " in\n" << all;
+        }
     }
-    EXPECT_NE(all.find("param1"), std::string::npos) << all;
-    EXPECT_NE(all.find("param2"), std::string::npos) << all;
+}
+
+// A loop whose test is a && or || value: the join is made before the test
+// decides the loop.
+TEST_F(engine_ValueJoins, ALoopTestedByAShortCircuitValue) {
+    FlowCode f;
+    f.jump("test").at("body").put(Code().label()).put(traceByte(1)).at("test");
+    shortCircuit(f, Code().getlocal1(), kIfTrue, Code().getlocal2(), "L");
+    f.iftrue("body").put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"while(param1 || param2)", "{", "\ttrace(1);", "}", "trace(9);"}));
 }
 
 }  // namespace
