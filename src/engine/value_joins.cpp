@@ -1,5 +1,7 @@
 #include "engine/value_joins.h"
 
+#include <string_view>
+
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
 #include "structure/operators.h"

@@ -202,7 +202,7 @@ TEST_F(engine_ValueJoins, ConditionalsAndShortCircuitsNest) {
     });
 }
 
-// A branch the pass cannot join still prints every part of the value it
+// A branch the pass cannot join still prints all of the value it
 // has, and a stack that does not add up at the join ends nothing early.
 TEST_F(engine_ValueJoins, AJoinThePassCannotMakeKeepsItsLeftSide) {
     struct Row {
