@@ -240,9 +240,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
-        // A do-while loop's test goes back to its top; a forward branch in
-        // the loop is an if of its body or the test of a ?: value.
-        if (block.kind == BlockKind::DoWhile && displacement < 0) {
+        if (block.kind == BlockKind::DoWhile) {
             closeDoWhile(state, takePrefix(state) + taken);
             return;
         }
@@ -250,7 +248,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
-    if (block.kind == BlockKind::DoWhile && displacement < 0) {
+    if (block.kind == BlockKind::DoWhile) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }

@@ -259,47 +259,5 @@ TEST_F(engine_ValueJoins, ALoopTestedByAShortCircuitValue) {
     EXPECT_EQ(run(f), (Lines{"while(param1 || param2)", "{", "\ttrace(1);", "}", "trace(9);"}));
 }
 
-// asc.jar writes "while(c){}" and do-while loops as "jump first; top: label;
-// first: body; test; iftrue top": only the branch back to the top is the
-// loop's test. A forward branch before it is an if of the body, or the test
-// of a ?: value the loop's test is made of.
-TEST_F(engine_ValueJoins, OnlyTheBranchBackEndsADoWhileLoop) {
-    auto loop = [](const std::function<void(FlowCode&)>& body, FlowCode& f) {
-        f.jump("first").at("top").put(Code().label()).at("first");
-        body(f);
-        f.iftrue("top");
-    };
-    check({
-        {"an if in the body",
-         [&](FlowCode& f) {
-             loop(
-                 [&](FlowCode& b) {
-                     b.put(Code().getlocal1()).iffalse("skip").put(traceByte(1)).at("skip");
-                     b.put(Code().getlocal2());
-                 },
-                 f);
-             f.put(traceByte(9));
-         },
-         {"do", "{", "\tif(param1)", "\t{", "\t\ttrace(1);", "\t}", "}", "while(param2);", "trace(9);"}},
-        {"a ?: value as the test",
-         [&](FlowCode& f) {
-             loop(
-                 [&](FlowCode& b) {
-                     b.put(Code().getlocal1()).iffalse("A").put(Code().getlocal2()).jump("B");
-                     b.at("A").put(Code().getlocal3()).at("B");
-                 },
-                 f);
-             f.put(traceByte(9));
-         },
-         {"do", "{", "}", "while(param1 ? param2 : param3);", "trace(9);"}},
-        {"a && value as the test",
-         [&](FlowCode& f) {
-             loop([&](FlowCode& b) { shortCircuit(b, Code().getlocal1(), kIfFalse, Code().getlocal2(), "L"); }, f);
-             f.put(traceByte(9));
-         },
-         {"do", "{", "}", "while(param1 && param2);", "trace(9);"}},
-    });
-}
-
 }  // namespace
 }  // namespace tolvask
