@@ -172,6 +172,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
+    if (readDispatchComparison(state, instruction, *left)) {
+        return;
+    }
     ControlBlock& block = innermost;
     // The test of a for-each loop.
     if (block.iteration) {

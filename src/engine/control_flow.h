@@ -60,6 +60,13 @@ void openSwitch(BodyState& state, const std::string* subject);
 // case that begins there and moves the end to the next case. False when no
 // case is left: the switch itself ends there.
 bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block);
+// The jump over the bodies of a switch the scan found in asc.jar's layout:
+// opens the switch and goes on to read its dispatch code. False for any
+// other jump.
+bool openDispatchSwitch(BodyState& state, const Instruction& instruction);
+// A comparison of the dispatch code being read: keeps "case value:" for its
+// case and goes on to the next comparison. False for any other branch.
+bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 

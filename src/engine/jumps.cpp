@@ -1,5 +1,9 @@
 // The unconditional jump: ends of try ranges and handlers, switch cases,
 // break and continue, loop entries, else parts and conditional operators.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "abc/abc_file.h"
 #include "abc/code_decoders.h"
 #include "engine/control_flow.h"
@@ -11,6 +15,7 @@ namespace tolvask::handlers {
 namespace {
 
 constexpr int kLabel = 0x09;
+constexpr int kJump = 0x10;
 constexpr int kKill = 0x08;
 constexpr int kHasNext2 = 0x32;
 
@@ -18,6 +23,19 @@ bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
 bool leavesTheBody(std::uint8_t opcode) { return opcode == 0x03 || opcode == 0x47 || opcode == 0x48; }
 
+
+// Whether the last line printed is a statement of the block at hand that
+// leaves it: a jump after it is never taken, even past a label that no case
+// starts at.
+bool lastStatementLeaves(const BodyState& state) {
+    constexpr std::string_view kLeaving[] = {"return;", "return ", "throw ", "break;", "continue;"};
+    const std::vector<OutputLine>& lines = state.context.currentLines->lines();
+    if (lines.empty() || lines.back().indent != state.statementIndent()) {
+        return false;
+    }
+    return std::any_of(std::begin(kLeaving), std::end(kLeaving),
+                       [&](std::string_view start) { return lines.back().text.starts_with(start); });
+}
 
 // The item of the register a hasnext2 at `offset` iterates over; an empty
 // item when the operand cannot be read or names no register.
@@ -107,6 +125,9 @@ void jump(BodyState& state, const Instruction& instruction) {
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
 
+    if (openDispatchSwitch(state, instruction)) {
+        return;
+    }
     if (block.kind == BlockKind::Try) {
         const ExceptionInfo* range = exceptionOf(state, block);
         // Debug instructions may stand between the range's end and the jump.
@@ -145,8 +166,9 @@ void jump(BodyState& state, const Instruction& instruction) {
         }
     }
     if (valueSwitchEndingAt(state, target)) {
-        // After a return or throw the jump is never taken: it prints nothing.
-        if (!leavesTheBody(state.previousOpcode)) {
+        // After a return, a throw or another jump the jump is never taken:
+        // it prints nothing.
+        if (!leavesTheBody(state.previousOpcode) && state.previousOpcode != kJump && !lastStatementLeaves(state)) {
             state.emit("break;");
         }
         return;
