@@ -84,6 +84,8 @@ struct ControlBlock {
     // A catch block of a handler that has no newcatch instruction.
     bool implicitCatch = false;
     std::uint32_t resumeAt = 0;
+    // A do-while loop: the label its test branches back to.
+    std::uint32_t loopStart = 0;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

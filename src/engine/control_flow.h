@@ -67,6 +67,10 @@ bool openDispatchSwitch(BodyState& state, const Instruction& instruction);
 // A comparison of the dispatch code being read: keeps "case value:" for its
 // case and goes on to the next comparison. False for any other branch.
 bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value);
+// Whether `target` lies past the end of the innermost switch whose bodies
+// come before its dispatch code: a case's jump there leaves the switch, and
+// never opens a loop, which the label of the next case would suggest.
+bool leavesDispatchSwitch(BodyState& state, std::int64_t target);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 

@@ -106,10 +106,13 @@ bool readDispatch(BodyState& state, const std::vector<Step>& steps, std::size_t 
         targets.push_back(std::int64_t{lookup.offset} + caseOffset);
     }
     const auto [lowest, highest] = std::minmax_element(targets.begin(), targets.end());
-    const std::size_t jumpAt = positionOf(steps, *lowest - 4);
-    if (jumpAt == steps.size() || steps[jumpAt].opcode != kJump || steps[jumpAt].end != *lowest) {
+    // The jump over the bodies stands just before the first one; debug
+    // instructions may stand between them.
+    const std::size_t firstBody = positionOf(steps, *lowest);
+    if (firstBody == 0 || firstBody == steps.size() || steps[firstBody - 1].opcode != kJump) {
         return false;
     }
+    const std::size_t jumpAt = firstBody - 1;
     const std::int64_t dispatch = steps[jumpAt].target;
     const std::size_t first = positionOf(steps, landing(steps, dispatch));
     if (dispatch <= *highest || dispatch >= kill.offset || first == steps.size()) {

@@ -268,6 +268,11 @@ const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target) {
     return nullptr;
 }
 
+bool leavesDispatchSwitch(BodyState& state, std::int64_t target) {
+    const ControlBlock* block = innermostBlockOfKind(state, BlockKind::Switch);
+    return block && block->switchState && block->switchState->bodiesEnd != 0 && target > block->switchState->end;
+}
+
 void openSwitch(BodyState& state, const std::string* subject) {
     ControlBlock& block = state.innermost();
     LineList& lines = *state.context.currentLines;

@@ -459,9 +459,11 @@ protected:
         Lines expected;                          // from "switch(param1)" on
     };
 
-    FlowCode layOut(const Row& row, bool debugLines) {
-        FlowCode f;
-        f.jump("D");
+    // Lays the switch out in `f`; its own places are named after `tag`, and
+    // the bodies name the place their breaks go to.
+    void putSwitch(FlowCode& f, const Row& row, bool debugLines, const std::string& tag = "",
+                   std::uint32_t subject = 1) {
+        f.jump(tag + "D");
         for (const Body& body : row.bodies) {
             if (!body.place.empty()) {
                 f.at(body.place).put(Code().label());
@@ -471,16 +473,16 @@ protected:
             }
             body.code(f);
         }
-        f.at("D");
+        f.at(tag + "D");
         if (debugLines) {
             f.put(Code().debugline(10));
         }
-        f.put(Code().getlocal1().setlocal(5));
+        f.put(Code().getlocal(subject).setlocal(5));
         std::vector<std::string> table;
         std::uint32_t defaultNumber = 0;
         for (std::size_t i = 0; i < row.comparisons.size(); ++i) {
             const Comparison& comparison = row.comparisons[i];
-            const std::string next = "N" + std::to_string(i);
+            const std::string next = tag + "N" + std::to_string(i);
             if (debugLines) {
                 f.put(Code().debugline(11));
             }
@@ -490,11 +492,16 @@ protected:
                 f.put(Code().pushfalse()).iffalse(next);
                 defaultNumber = static_cast<std::uint32_t>(i);
             }
-            f.put(Code().pushshort(static_cast<std::uint32_t>(i))).jump("K").at(next);
+            f.put(Code().pushshort(static_cast<std::uint32_t>(i))).jump(tag + "K").at(next);
             table.push_back(comparison.body);
         }
         f.put(Code().pushshort(defaultNumber));
-        f.at("K").put(Code().kill(5)).lookupswitch(table[defaultNumber], table);
+        f.at(tag + "K").put(Code().kill(5)).lookupswitch(table[defaultNumber], table);
+    }
+
+    FlowCode layOut(const Row& row, bool debugLines) {
+        FlowCode f;
+        putSwitch(f, row, debugLines);
         f.at("E").put(traceByte(9));
         return f;
     }
@@ -572,6 +579,56 @@ TEST_F(engine_AscSwitch, CaseValuesAreWhateverTheComparisonsRead) {
          {"switch(param1)", "{", "case \"a\":", "case \"b\":", "\treturn 1;", "case param2:", "\treturn 2;", "}",
           "trace(9);"}},
     });
+}
+
+// Where a case's jump goes past the end of the switch: to the test of a loop
+// around it (a continue), or, from a switch inside a case, to the end of the
+// outer switch (its break, after the inner one ends).
+TEST_F(engine_AscSwitch, AJumpPastTheEndOfTheSwitch) {
+    const Row inLoop = {"a case that goes on with the next round",
+                        {{"A", [](FlowCode& f) { f.jump("T"); }}, {"B", traceThenBreak(1)}},
+                        {{number(0), "A"}, {std::nullopt, "B"}},
+                        {}};
+    const Lines switchInLoop = {"\tswitch(param1)", "\t{", "\tcase 0:", "\t\tcontinue;", "\tdefault:",
+                                "\t\ttrace(1);", "\t\tbreak;", "\t}", "\ttrace(9);"};
+    for (bool debugLines : {false, true}) {
+        SCOPED_TRACE(debugLines ? "with debug lines" : "optimised");
+        FlowCode doWhile;
+        doWhile.jump("body").at("top").put(Code().label()).at("body");
+        putSwitch(doWhile, inLoop, debugLines);
+        doWhile.at("E").put(traceByte(9));
+        doWhile.at("T").put(Code().getlocal2()).iftrue("top");
+        Lines lines = run(doWhile);
+        EXPECT_EQ(lines, joined({{"do", "{"}, switchInLoop, {"}", "while(param2);"}})) << listing(lines);
+
+        FlowCode whileLoop;
+        whileLoop.jump("T").at("top").put(Code().label());
+        putSwitch(whileLoop, inLoop, debugLines);
+        whileLoop.at("E").put(traceByte(9));
+        whileLoop.at("T").put(Code().getlocal2()).iftrue("top");
+        lines = run(whileLoop);
+        EXPECT_EQ(lines, joined({{"while(param2)", "{"}, switchInLoop, {"}"}})) << listing(lines);
+
+        const Row nested = {"the outer case breaks after the inner switch",
+                            {{"A",
+                              [&](FlowCode& f) {
+                                  const Row inner = {"inner",
+                                                     {{"IA", [this](FlowCode& g) { g.put(traceByte(5)); }},
+                                                      {"IX", [](FlowCode& g) { g.jump("IE"); }}},
+                                                     {{number(5), "IA"}, {std::nullopt, "IX"}},
+                                                     {}};
+                                  putSwitch(f, inner, debugLines, "inner.", 2);
+                                  f.at("IE").jump("E");
+                              }},
+                             {"B", traceThenBreak(2)}},
+                            {{number(1), "A"}, {std::nullopt, "B"}},
+                            {}};
+        lines = run(layOut(nested, debugLines));
+        EXPECT_EQ(lines, (Lines{"switch(param1)", "{", "case 1:", "\tswitch(param2)", "\t{", "\tcase 5:",
+                                "\t\ttrace(5);", "\t\tbreak;", "\t}", "\tbreak;", "default:", "\ttrace(2);",
+                                "\tbreak;", "}", "trace(9);"}))
+            << listing(lines);
+    }
 }
 
 }  // namespace
