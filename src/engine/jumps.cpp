@@ -49,7 +49,7 @@ bool isStatementOpcode(std::uint8_t opcode) {
 // Whether `target` is where the test of the innermost do-while loop begins:
 // from there the code reads a condition and branches back to the loop's
 // start, with nothing that is a statement in between. A jump there from the
-// loop's body (out of a switch, say) is a continue.
+// loop's body, out of a switch, is a continue.
 bool beginsDoWhileTest(BodyState& state, std::int64_t target) {
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::DoWhile);
     if (!loop || target <= loop->loopStart) {
@@ -237,14 +237,11 @@ void jump(BodyState& state, const Instruction& instruction) {
         state.emit("continue;");
         return;
     }
-    if (beginsDoWhileTest(state, target)) {
-        state.emit("continue;");
-        return;
-    }
     if (leavesDispatchSwitch(state, target)) {
-        // Past the code after the switch, such as to the increment of a for
-        // loop around it: the switch is left there first.
-        state.emit("break;");
+        // Past the code after the switch: to the test of a do-while loop
+        // around it, the next round; elsewhere, such as to the increment of
+        // a for loop, the switch is left there first.
+        state.emit(beginsDoWhileTest(state, target) ? "continue;" : "break;");
         return;
     }
     if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isBranch(state.previousOpcode) &&
