@@ -140,6 +140,12 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
             break;
         case BlockKind::Switch:
             if (!nextCaseOfValueSwitch(state, block)) {
+                // Bodies laid out before their dispatch code end where it
+                // begins; decoding goes on after the switch.
+                const SwitchState* cases = block.switchState.get();
+                if (cases && cases->bodiesEnd == offset) {
+                    offset = cases->end;
+                }
                 closeInnermost(state);
             }
             break;

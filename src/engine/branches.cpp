@@ -187,6 +187,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
+    if (readDispatchComparison(state, instruction, *left)) {
+        return;
+    }
     ControlBlock& block = innermost;
     // The test of a for-each loop.
     if (block.iteration) {

@@ -45,6 +45,13 @@ struct SwitchState {
     // in offset order and each jumps to `end`. The labels not printed yet.
     bool onValue = false;
     std::vector<CaseLabel> labelsAhead;
+    // A switch in asc.jar's layout: while its dispatch code is read, the
+    // offset of the jump over its bodies and the case texts read so far (by
+    // the case's place); then, like a switch on a value, its bodies in code
+    // order, which end where the dispatch code begins.
+    std::int64_t readingDispatchOf = -1;
+    std::vector<std::string> caseTexts;
+    std::uint32_t bodiesEnd = 0;
 };
 
 struct ConditionalState {
@@ -77,6 +84,8 @@ struct ControlBlock {
     // A catch block of a handler that has no newcatch instruction.
     bool implicitCatch = false;
     std::uint32_t resumeAt = 0;
+    // A do-while loop: the label its test branches back to.
+    std::uint32_t loopStart = 0;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

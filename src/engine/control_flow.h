@@ -60,6 +60,17 @@ void openSwitch(BodyState& state, const std::string* subject);
 // case that begins there and moves the end to the next case. False when no
 // case is left: the switch itself ends there.
 bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block);
+// The jump over the bodies of a switch the scan found in asc.jar's layout:
+// opens the switch and goes on to read its dispatch code. False for any
+// other jump.
+bool openDispatchSwitch(BodyState& state, const Instruction& instruction);
+// A comparison of the dispatch code being read: keeps "case value:" for its
+// case and goes on to the next comparison. False for any other branch.
+bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value);
+// Whether `target` lies past the end of the innermost switch whose bodies
+// come before its dispatch code: a case's jump there leaves the switch, and
+// never opens a loop, which the label of the next case would suggest.
+bool leavesDispatchSwitch(BodyState& state, std::int64_t target);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 

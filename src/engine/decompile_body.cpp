@@ -12,6 +12,7 @@
 #include "engine/local_types.h"
 #include "engine/steps.h"
 #include "engine/value_joins.h"
+#include "engine/switch_scan.h"
 #include "names/multiname_text.h"
 #include "structure/print_context.h"
 
@@ -155,6 +156,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     context.work.grant(methodIndex, body->code.size());
     findFilterLoops(state);
     findValueBranches(state);
+    findDispatchSwitches(state);
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.
     const std::size_t enclosingTextBound = context.bodyTextBound;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/body_names.h"
@@ -77,6 +78,24 @@ struct OpenValueJoin {
     std::size_t stackDepth = 0;
 };
 
+// A switch as asc.jar lays it out, found by the scan before the pass
+// (engine/switch_scan.cpp): a jump over the case bodies to the dispatch code,
+// whose comparisons each push the number of a case for the lookupswitch that
+// ends it. The bodies keep the source's order, so its defaults in the middle,
+// fall-throughs and cases sharing a body read straight off the offsets.
+struct DispatchCase {
+    std::uint32_t comparison = 0;  // the ifstrictne, or the default's iffalse; 0: no comparison
+    std::uint32_t body = 0;        // where the lookupswitch sends the case's number
+    bool isDefault = false;
+};
+
+struct DispatchSwitch {
+    std::uint32_t bodies = 0;    // the first case body, just after the jump
+    std::uint32_t dispatch = 0;  // the dispatch code, where the bodies end
+    std::uint32_t end = 0;       // after the lookupswitch: where a break goes
+    std::vector<DispatchCase> cases;  // in the order of the dispatch code, the source's
+};
+
 // The working state of one body being decompiled.
 class BodyState {
 public:
@@ -135,6 +154,11 @@ public:
     // from a scan before the pass; the && and || values open, innermost last.
     std::unordered_map<std::uint32_t, std::uint32_t> valueBranches;
     std::vector<OpenValueJoin> openValueJoins;
+    // Switches in asc.jar's layout by the offset of the jump over their
+    // bodies, and the comparisons of their dispatch code by offset: the
+    // switch's jump and the case's place in its list.
+    std::unordered_map<std::uint32_t, DispatchSwitch> dispatchSwitches;
+    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::size_t>> dispatchComparisons;
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;

@@ -1,8 +1,13 @@
 // The unconditional jump: ends of try ranges and handlers, switch cases,
 // break and continue, loop entries, else parts and conditional operators.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "abc/abc_file.h"
 #include "abc/code_decoders.h"
 #include "engine/control_flow.h"
+#include "engine/decoding_table.h"
 #include "engine/handlers.h"
 #include "structure/output_lines.h"
 #include "structure/print_context.h"
@@ -13,11 +18,67 @@ namespace {
 constexpr int kLabel = 0x09;
 constexpr int kKill = 0x08;
 constexpr int kHasNext2 = 0x32;
+constexpr std::uint8_t kJump = 0x10;
 
 bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
-bool leavesTheBody(std::uint8_t opcode) { return opcode == 0x03 || opcode == 0x47 || opcode == 0x48; }
 
+
+// Whether the last line printed is a statement of the block at hand that
+// leaves it: a jump after it is never taken, even past a label that no case
+// starts at.
+bool lastStatementLeaves(const BodyState& state) {
+    constexpr std::string_view kLeaving[] = {"return;", "return ", "throw ", "break;", "continue;"};
+    const std::vector<OutputLine>& lines = state.context.currentLines->lines();
+    if (lines.empty() || lines.back().indent != state.statementIndent()) {
+        return false;
+    }
+    return std::any_of(std::begin(kLeaving), std::end(kLeaving),
+                       [&](std::string_view start) { return lines.back().text.starts_with(start); });
+}
+
+// Opcodes a loop's test may hold before its branch back: none prints a
+// statement, stores or leaves.
+bool isStatementOpcode(std::uint8_t opcode) {
+    constexpr std::uint8_t kStatements[] = {
+        0x03, 0x08, 0x10, 0x1B, 0x29, 0x47, 0x48, 0x4E, 0x4F, 0x61, 0x63, 0x68, 0x6D, 0x6F, 0xD4, 0xD5, 0xD6, 0xD7,
+    };
+    return std::find(std::begin(kStatements), std::end(kStatements), opcode) != std::end(kStatements);
+}
+
+// Whether `target` is where the test of the innermost do-while loop begins:
+// from there the code reads a condition and branches back to the loop's
+// start, with nothing that is a statement in between. A jump there from the
+// loop's body, out of a switch, is a continue.
+bool beginsDoWhileTest(BodyState& state, std::int64_t target) {
+    const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::DoWhile);
+    if (!loop || target <= loop->loopStart) {
+        return false;
+    }
+    constexpr int kMostInstructions = 64;
+    std::span<const std::uint8_t> code = state.body.code;
+    Instruction instruction;
+    auto offset = static_cast<std::uint32_t>(target);
+    for (int count = 0; count < kMostInstructions && offset < code.size(); ++count) {
+        const OpcodeRow* row = opcodeRow(code[offset]);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction) ||
+            isStatementOpcode(instruction.opcode)) {
+            return false;
+        }
+        state.spend(1);
+        if (isBranch(instruction.opcode) && instruction.opcode != kJump) {
+            const std::int64_t to = branchTarget(instruction);
+            if (to == loop->loopStart || to == loop->loopStart + 1) {
+                return true;
+            }
+            if (to <= instruction.offset) {
+                return false;
+            }
+        }
+        offset += instruction.length;
+    }
+    return false;
+}
 
 // The item of the register a hasnext2 at `offset` iterates over; an empty
 // item when the operand cannot be read or names no register.
@@ -107,6 +168,9 @@ void jump(BodyState& state, const Instruction& instruction) {
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
 
+    if (openDispatchSwitch(state, instruction)) {
+        return;
+    }
     if (block.kind == BlockKind::Try) {
         const ExceptionInfo* range = exceptionOf(state, block);
         // Debug instructions may stand between the range's end and the jump.
@@ -145,8 +209,10 @@ void jump(BodyState& state, const Instruction& instruction) {
         }
     }
     if (valueSwitchEndingAt(state, target)) {
-        // After a return or throw the jump is never taken: it prints nothing.
-        if (!leavesTheBody(state.previousOpcode)) {
+        // After a return, a throw, a break or a continue the jump is never
+        // taken: it prints nothing. What was printed tells, not the opcode
+        // decoded last: decoding may have come from the end of an inner switch.
+        if (!lastStatementLeaves(state)) {
             state.emit("break;");
         }
         return;
@@ -169,6 +235,13 @@ void jump(BodyState& state, const Instruction& instruction) {
     }
     if (forEach && forEach->end == target) {
         state.emit("continue;");
+        return;
+    }
+    if (leavesDispatchSwitch(state, target)) {
+        // Past the code after the switch: to the test of a do-while loop
+        // around it, the next round; elsewhere, such as to the increment of
+        // a for loop, the switch is left there first.
+        state.emit(beginsDoWhileTest(state, target) ? "continue;" : "break;");
         return;
     }
     if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isBranch(state.previousOpcode) &&
@@ -195,6 +268,7 @@ void jump(BodyState& state, const Instruction& instruction) {
     if (state.codeByte(after) == kLabel && target > instruction.offset) {
         if (target == after + 1) {
             ControlBlock doWhile(BlockKind::DoWhile, 0);
+            doWhile.loopStart = static_cast<std::uint32_t>(after);
             openBlock(state, std::move(doWhile), "do");
         } else {
             state.blockStack.emplace_back(BlockKind::While, static_cast<std::uint32_t>(target));

@@ -43,6 +43,9 @@ bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
     if (block.kind == BlockKind::While && !block.started) {
         return true;  // the store belongs to a loop condition
     }
+    if (block.kind == BlockKind::Switch && block.switchState && block.switchState->readingDispatchOf >= 0) {
+        return true;  // the subject of a switch, kept for its comparisons
+    }
     if (block.kind == BlockKind::Catch && block.handlerIndex >= 0 &&
         static_cast<std::size_t>(block.handlerIndex) < state.body.exception.size() &&
         state.body.exception[static_cast<std::size_t>(block.handlerIndex)].exc_type == 0) {

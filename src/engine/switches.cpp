@@ -140,7 +140,105 @@ void openValueSwitch(BodyState& state, const Instruction& instruction, const std
     follow(state, state.innermost().end);
 }
 
+constexpr std::uint8_t kLabel = 0x09;
+
+// Whether the code at `offset` does nothing but leave for `end`: labels and
+// debug instructions, then a jump there. A default like that is the one
+// asc.jar adds to a switch that has none, and prints no label.
+bool onlyLeavesFor(BodyState& state, std::int64_t offset, std::uint32_t end) {
+    for (;;) {
+        offset = skipDebugInstructions(state, offset);
+        if (offset < 0 || state.codeByte(offset) != kLabel) {
+            break;
+        }
+        ++offset;
+    }
+    return jumpTargetAt(state, offset) == end;
+}
+
+// The switch block whose dispatch code is being read, when it is the
+// innermost block.
+ControlBlock* switchReadingDispatch(BodyState& state) {
+    ControlBlock& block = state.innermost();
+    if (block.kind == BlockKind::Switch && block.switchState && block.switchState->readingDispatchOf >= 0) {
+        return &block;
+    }
+    return nullptr;
+}
+
+// The dispatch code is read, the number for the lookupswitch on the stack:
+// the switch prints its header, and its bodies are walked in code order as
+// those of a switch on a value, each label printed where its body begins.
+void finishDispatch(BodyState& state, ControlBlock& block) {
+    state.pop();  // the case number
+    SwitchState& cases = *block.switchState;
+    auto found = state.dispatchSwitches.find(static_cast<std::uint32_t>(cases.readingDispatchOf));
+    const DispatchSwitch& layout = found->second;
+    std::vector<CaseLabel> labels;
+    for (std::size_t place = 0; place < layout.cases.size(); ++place) {
+        const DispatchCase& entry = layout.cases[place];
+        if (entry.isDefault) {
+            if (!onlyLeavesFor(state, entry.body, layout.end)) {
+                labels.push_back({entry.body, "default:"});
+            }
+        } else if (!cases.caseTexts[place].empty()) {
+            labels.push_back({entry.body, std::move(cases.caseTexts[place])});
+        }
+    }
+    // Labels of one body keep the order of the comparisons: the source's.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const CaseLabel& a, const CaseLabel& b) { return a.offset < b.offset; });
+    const ExprItem* subject = state.pendingSwitchSubject;
+    cases.readingDispatchOf = -1;
+    cases.caseTexts.clear();
+    cases.onValue = true;
+    cases.end = layout.end;
+    cases.bodiesEnd = layout.dispatch;
+    block.end = labels.empty() ? layout.dispatch : labels.front().offset;
+    block.braced = true;
+    cases.labelsAhead = std::move(labels);
+    const int indent = state.headerIndent();
+    state.emitAt(indent, "switch(" + (subject && !subject->text.empty() ? subject->text : std::string("undefined")) +
+                             ")");
+    state.emitAt(indent, "{");
+    follow(state, block.end);
+}
+
 }  // namespace
+
+bool openDispatchSwitch(BodyState& state, const Instruction& instruction) {
+    auto found = state.dispatchSwitches.find(instruction.offset);
+    if (found == state.dispatchSwitches.end()) {
+        return false;
+    }
+    // Nothing prints until the lookupswitch: the subject and the case values
+    // are read first, in the dispatch code.
+    ControlBlock block(BlockKind::Switch, 0);
+    block.braced = false;
+    SwitchState& cases = switchStateOf(block);
+    cases.readingDispatchOf = instruction.offset;
+    cases.caseTexts.resize(found->second.cases.size());
+    state.blockStack.push_back(std::move(block));
+    follow(state, found->second.dispatch);
+    return true;
+}
+
+bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value) {
+    ControlBlock* block = switchReadingDispatch(state);
+    auto found = state.dispatchComparisons.find(instruction.offset);
+    if (!block || found == state.dispatchComparisons.end() ||
+        found->second.first != block->switchState->readingDispatchOf) {
+        return false;
+    }
+    std::vector<std::string>& texts = block->switchState->caseTexts;
+    if (found->second.second < texts.size()) {
+        texts[found->second.second] = "case " + value.text + ":";
+    }
+    // On to the next comparison: the number and the jump after this one are
+    // read from the layout.
+    follow(state, branchTarget(instruction));
+    return true;
+}
 
 bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block) {
     if (!block.switchState || !block.switchState->onValue) {
@@ -157,7 +255,8 @@ bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block) {
         ++ahead;
     }
     cases.labelsAhead.erase(cases.labelsAhead.begin(), ahead);
-    block.end = cases.labelsAhead.empty() ? cases.end : cases.labelsAhead.front().offset;
+    const std::uint32_t last = cases.bodiesEnd != 0 ? cases.bodiesEnd : cases.end;
+    block.end = cases.labelsAhead.empty() ? last : cases.labelsAhead.front().offset;
     return true;
 }
 
@@ -167,6 +266,11 @@ const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target) {
         return block;
     }
     return nullptr;
+}
+
+bool leavesDispatchSwitch(BodyState& state, std::int64_t target) {
+    const ControlBlock* block = innermostBlockOfKind(state, BlockKind::Switch);
+    return block && block->switchState && block->switchState->bodiesEnd != 0 && target > block->switchState->end;
 }
 
 void openSwitch(BodyState& state, const std::string* subject) {
@@ -205,6 +309,10 @@ void leaveSwitchCase(BodyState& state) {
 namespace handlers {
 
 void lookupSwitch(BodyState& state, const Instruction& instruction) {
+    if (ControlBlock* block = switchReadingDispatch(state)) {
+        finishDispatch(state, *block);
+        return;
+    }
     std::int64_t number = 0;
     const ExprItem* subject = state.pop();
     bool numbered = caseNumber(subject->text, number);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,214 @@ TEST_F(engine_ValueSwitch, OtherShapesOnlyChooseTheDefault) {
     pastTheEnd.at("A").put(traceByte(0)).jump("E");
     pastTheEnd.at("E").put(traceByte(9)).at("F").put(traceByte(3));
     EXPECT_EQ(run(pastTheEnd), (Lines{"trace(9);", "trace(3);"}));
+}
+
+}  // namespace
+}  // namespace tolvask
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+// asc.jar (ASC 2.0) lays a switch out as its source reads: a jump over the
+// case bodies, each body after a label in the source's order, then the
+// dispatch code, one comparison per label in the source's order (the default
+// a "pushfalse; iffalse" that never matches), each pushing its number for
+// the lookupswitch:
+//   jump D; A: label ...; B: label ...;
+//   D: getlocal1; setlocal 5; [pushbyte v; getlocal 5; ifstrictne N0 |
+//   pushfalse; iffalse N0]; pushshort 0; jump K; N0: ...; pushshort d;
+//   K: kill 5; lookupswitch; E: trace(9)
+// With --debug it puts debug lines before the subject and the comparisons.
+class engine_AscSwitch : public FlowFixture {
+protected:
+    struct Body {
+        std::string place;  // none: code no label leads to
+        std::function<void(FlowCode&)> code;
+    };
+    struct Comparison {
+        std::optional<Code> value;  // none: the default
+        std::string body;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Body> bodies;                // in code order
+        std::vector<Comparison> comparisons;     // in the dispatch code's order
+        Lines expected;                          // from "switch(param1)" on
+    };
+
+    // Lays the switch out in `f`; its own places are named after `tag`, and
+    // the bodies name the place their breaks go to.
+    void putSwitch(FlowCode& f, const Row& row, bool debugLines, const std::string& tag = "",
+                   std::uint32_t subject = 1) {
+        f.jump(tag + "D");
+        for (const Body& body : row.bodies) {
+            if (!body.place.empty()) {
+                f.at(body.place).put(Code().label());
+            }
+            if (debugLines) {
+                f.put(Code().debugline(20));
+            }
+            body.code(f);
+        }
+        f.at(tag + "D");
+        if (debugLines) {
+            f.put(Code().debugline(10));
+        }
+        f.put(Code().getlocal(subject).setlocal(5));
+        std::vector<std::string> table;
+        std::uint32_t defaultNumber = 0;
+        for (std::size_t i = 0; i < row.comparisons.size(); ++i) {
+            const Comparison& comparison = row.comparisons[i];
+            const std::string next = tag + "N" + std::to_string(i);
+            if (debugLines) {
+                f.put(Code().debugline(11));
+            }
+            if (comparison.value) {
+                f.put(*comparison.value).put(Code().getlocal(5)).branch(0x1A, next);
+            } else {
+                f.put(Code().pushfalse()).iffalse(next);
+                defaultNumber = static_cast<std::uint32_t>(i);
+            }
+            f.put(Code().pushshort(static_cast<std::uint32_t>(i))).jump(tag + "K").at(next);
+            table.push_back(comparison.body);
+        }
+        f.put(Code().pushshort(defaultNumber));
+        f.at(tag + "K").put(Code().kill(5)).lookupswitch(table[defaultNumber], table);
+    }
+
+    FlowCode layOut(const Row& row, bool debugLines) {
+        FlowCode f;
+        putSwitch(f, row, debugLines);
+        f.at("E").put(traceByte(9));
+        return f;
+    }
+
+    void check(const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            for (bool debugLines : {false, true}) {
+                SCOPED_TRACE(std::string(row.what) + (debugLines ? ", with debug lines" : ""));
+                Lines lines = run(layOut(row, debugLines));
+                EXPECT_EQ(lines, row.expected) << listing(lines);
+                EXPECT_TRUE(bracesBalance(lines)) << listing(lines);
+            }
+        }
+    }
+
+    std::function<void(FlowCode&)> traceThenBreak(std::int8_t value) {
+        return [this, value](FlowCode& f) { f.put(traceByte(value)).jump("E"); };
+    }
+    std::function<void(FlowCode&)> traceOnly(std::int8_t value) {
+        return [this, value](FlowCode& f) { f.put(traceByte(value)); };
+    }
+    std::function<void(FlowCode&)> returns(std::int8_t value) {
+        return [value](FlowCode& f) { f.put(Code().pushbyte(value).returnvalue()); };
+    }
+    // The jump asc.jar puts after the last body, and the default it adds to
+    // a switch without one.
+    std::function<void(FlowCode&)> leave() {
+        return [](FlowCode& f) { f.jump("E"); };
+    }
+    Code number(std::int8_t value) { return Code().pushbyte(value); }
+};
+
+TEST_F(engine_AscSwitch, TheDefaultPrintsWhereItStandsAndNoCaseIsLost) {
+    check({
+        {"the default first",
+         {{"A", traceThenBreak(0)}, {"B", traceThenBreak(1)}, {"C", traceThenBreak(2)}, {"", leave()}},
+         {{std::nullopt, "A"}, {number(1), "B"}, {number(2), "C"}},
+         {"switch(param1)", "{", "default:", "\ttrace(0);", "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;",
+          "case 2:", "\ttrace(2);", "\tbreak;", "}", "trace(9);"}},
+        {"the default in the middle, falling into the next case",
+         {{"A", traceThenBreak(0)}, {"B", traceOnly(1)}, {"C", traceThenBreak(3)}, {"F", traceThenBreak(4)}},
+         {{number(0), "A"}, {std::nullopt, "B"}, {number(3), "C"}, {number(4), "F"}},
+         {"switch(param1)", "{", "case 0:", "\ttrace(0);", "\tbreak;", "default:", "\ttrace(1);", "case 3:",
+          "\ttrace(3);", "\tbreak;", "case 4:", "\ttrace(4);", "\tbreak;", "}", "trace(9);"}},
+        {"two cases of one body, every part returning",
+         {{"A", returns(1)}, {"B", returns(2)}, {"C", returns(3)}, {"", leave()}},
+         {{number(2), "A"}, {number(3), "A"}, {number(-1), "B"}, {std::nullopt, "C"}},
+         {"switch(param1)", "{", "case 2:", "case 3:", "\treturn 1;", "case -1:", "\treturn 2;", "default:",
+          "\treturn 3;", "}", "trace(9);"}},
+        {"a case falling into the default and on into the last case",
+         {{"A", traceOnly(4)}, {"B", traceOnly(0)}, {"C", traceThenBreak(1)}},
+         {{number(4), "A"}, {std::nullopt, "B"}, {number(1), "C"}},
+         {"switch(param1)", "{", "case 4:", "\ttrace(4);", "default:", "\ttrace(0);", "case 1:", "\ttrace(1);",
+          "\tbreak;", "}", "trace(9);"}},
+        {"no default: the one asc.jar adds prints no label",
+         {{"A", traceThenBreak(1)}, {"B", traceOnly(2)}, {"X", leave()}},
+         {{number(1), "A"}, {number(2), "B"}, {std::nullopt, "X"}},
+         {"switch(param1)", "{", "case 1:", "\ttrace(1);", "\tbreak;", "case 2:", "\ttrace(2);", "\tbreak;", "}",
+          "trace(9);"}},
+        {"a case that only breaks keeps its label",
+         {{"A", traceThenBreak(1)}, {"B", leave()}, {"C", traceThenBreak(3)}},
+         {{number(1), "A"}, {number(2), "B"}, {std::nullopt, "C"}},
+         {"switch(param1)", "{", "case 1:", "\ttrace(1);", "\tbreak;", "case 2:", "\tbreak;", "default:",
+          "\ttrace(3);", "\tbreak;", "}", "trace(9);"}},
+    });
+}
+
+TEST_F(engine_AscSwitch, CaseValuesAreWhateverTheComparisonsRead) {
+    const std::uint32_t a = h.string("a");
+    const std::uint32_t b = h.string("b");
+    check({
+        {"strings, two of one body",
+         {{"A", returns(1)}, {"B", returns(2)}, {"X", leave()}},
+         {{Code().pushstring(a), "A"}, {Code().pushstring(b), "A"}, {Code().getlocal2(), "B"}, {std::nullopt, "X"}},
+         {"switch(param1)", "{", "case \"a\":", "case \"b\":", "\treturn 1;", "case param2:", "\treturn 2;", "}",
+          "trace(9);"}},
+    });
+}
+
+// Where a case's jump goes past the end of the switch: to the test of a loop
+// around it (a continue), or, from a switch inside a case, to the end of the
+// outer switch (its break, after the inner one ends).
+TEST_F(engine_AscSwitch, AJumpPastTheEndOfTheSwitch) {
+    const Row inLoop = {"a case that goes on with the next round",
+                        {{"A", [](FlowCode& f) { f.jump("T"); }}, {"B", traceThenBreak(1)}},
+                        {{number(0), "A"}, {std::nullopt, "B"}},
+                        {}};
+    const Lines switchInLoop = {"\tswitch(param1)", "\t{", "\tcase 0:", "\t\tcontinue;", "\tdefault:",
+                                "\t\ttrace(1);", "\t\tbreak;", "\t}", "\ttrace(9);"};
+    for (bool debugLines : {false, true}) {
+        SCOPED_TRACE(debugLines ? "with debug lines" : "optimised");
+        FlowCode doWhile;
+        doWhile.jump("body").at("top").put(Code().label()).at("body");
+        putSwitch(doWhile, inLoop, debugLines);
+        doWhile.at("E").put(traceByte(9));
+        doWhile.at("T").put(Code().getlocal2()).iftrue("top");
+        Lines lines = run(doWhile);
+        EXPECT_EQ(lines, joined({{"do", "{"}, switchInLoop, {"}", "while(param2);"}})) << listing(lines);
+
+        FlowCode whileLoop;
+        whileLoop.jump("T").at("top").put(Code().label());
+        putSwitch(whileLoop, inLoop, debugLines);
+        whileLoop.at("E").put(traceByte(9));
+        whileLoop.at("T").put(Code().getlocal2()).iftrue("top");
+        lines = run(whileLoop);
+        EXPECT_EQ(lines, joined({{"while(param2)", "{"}, switchInLoop, {"}"}})) << listing(lines);
+
+        const Row nested = {"the outer case breaks after the inner switch",
+                            {{"A",
+                              [&](FlowCode& f) {
+                                  const Row inner = {"inner",
+                                                     {{"IA", [this](FlowCode& g) { g.put(traceByte(5)); }},
+                                                      {"IX", [](FlowCode& g) { g.jump("IE"); }}},
+                                                     {{number(5), "IA"}, {std::nullopt, "IX"}},
+                                                     {}};
+                                  putSwitch(f, inner, debugLines, "inner.", 2);
+                                  f.at("IE").jump("E");
+                              }},
+                             {"B", traceThenBreak(2)}},
+                            {{number(1), "A"}, {std::nullopt, "B"}},
+                            {}};
+        lines = run(layOut(nested, debugLines));
+        EXPECT_EQ(lines, (Lines{"switch(param1)", "{", "case 1:", "\tswitch(param2)", "\t{", "\tcase 5:",
+                                "\t\ttrace(5);", "\t\tbreak;", "\t}", "\tbreak;", "default:", "\ttrace(2);",
+                                "\tbreak;", "}", "trace(9);"}))
+            << listing(lines);
+    }
 }
 
 }  // namespace
