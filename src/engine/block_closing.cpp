@@ -2,6 +2,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/e4x_filters.h"
+#include "structure/operators.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -66,7 +67,7 @@ void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int6
     block.whileTrueEmitted = true;
     block.braced = true;
     block.resumeAt = instruction.offset + instruction.length;
-    state.emitAt(state.headerIndent(), "while(true)");
+    state.emitAt(state.headerIndent(), fillTemplate("while(%s)", {conditionWithEffects(state, block, "true")}));
     state.emitAt(state.headerIndent(), "{");
     follow(state, target);
 }
@@ -78,7 +79,12 @@ void openBlock(BodyState& state, ControlBlock block, std::string header) {
 }
 
 void closeInnermost(BodyState& state) {
-    bool braced = state.innermost().braced;
+    ControlBlock& block = state.innermost();
+    if (block.kind == BlockKind::While && !block.started) {
+        // A test that never got its loop: what it did is still printed.
+        flushTestEffects(state, block, state.headerIndent());
+    }
+    bool braced = block.braced;
     state.blockStack.pop_back();
     if (braced && !state.blockStack.empty()) {
         state.emit("}");
@@ -114,6 +120,7 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
             continue;
         }
         if (block.end != offset || block.end == 0) {
+            enterLoopUpdate(state, offset);
             return offset;
         }
         switch (block.kind) {
@@ -122,6 +129,7 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
                 return offset;  // decoding is in the loop's test; the header comes from there
             }
             offset = block.resumeAt;
+            finishLoopHeader(state, block);
             closeInnermost(state);
             break;
         case BlockKind::Conditional:

@@ -185,8 +185,12 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             block.started = true;
             block.resumeAt = instruction.offset + instruction.length;
             int indent = state.headerIndent();
-            std::string header = fillTemplate("while(%s)", {takePrefix(state) + taken});
+            std::string condition = conditionWithEffects(state, block, takePrefix(state) + taken);
+            // A for loop's header gets its update when the loop closes.
+            std::string header = fillTemplate(block.update != 0 ? "for(;%s;)" : "while(%s)", {condition});
             boundText(header);
+            block.condition = std::move(condition);
+            block.headerLine = state.context.currentLines->size();
             state.emitAt(indent, std::move(header));
             state.emitAt(indent, "{");
             block.braced = true;
