@@ -79,6 +79,14 @@ TEST_F(engine_LoopParts, StatementsOfALoopTestRunWithTheTest) {
              f.put(Code().debugline(5)).put(traceByte(9));
          },
          {"while((param1++, param2 < param3))", "{", "\ttrace(1);", "}", "trace(9);"}},
+        {"a step on the right of &&: while(a && i++ < b)",
+         [this](FlowCode& f) {
+             f.jump("test").at("body").put(Code().label()).put(traceByte(1));
+             f.at("test").put(Code().getlocal3().convert_b().dup().convert_b()).iffalse("join");
+             f.put(Code().pop().getlocal1().dup().increment_i().convert_i().setlocal1().getlocal2().op(0xAD));
+             f.put(Code().convert_b()).at("join").iftrue("body").put(traceByte(9));
+         },
+         {"while(param3 && param1++ < param2)", "{", "\ttrace(1);", "}", "trace(9);"}},
         {"a first store declares its variable before the loop",
          [this](FlowCode& f) {
              loop(f, traceLocal(4), Code().getlocal1().getproperty(shift).setlocal(4).getlocal(4));
