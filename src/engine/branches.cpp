@@ -228,7 +228,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
-        if (block.kind == BlockKind::DoWhile) {
+        if (block.kind == BlockKind::DoWhile && displacement < 0) {
             closeDoWhile(state, takePrefix(state) + taken);
             return;
         }
@@ -236,7 +236,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
-    if (block.kind == BlockKind::DoWhile) {
+    // A do-while loop's test goes back to its top; a branch forward in it
+    // belongs to the body or to a value of the test ("c ? f() : false").
+    if (block.kind == BlockKind::DoWhile && displacement < 0) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }
