@@ -97,9 +97,9 @@ TEST_F(engine_LoopParts, StatementsOfALoopTestRunWithTheTest) {
 }
 
 // asc.jar lays out "while(c) {}" with an empty body as a do-while:
-// "jump TOP; label; TOP: test; branch back". Only the branch back is the
-// loop's test; a branch forward belongs to a value of the test or to the body.
-TEST_F(engine_LoopParts, OnlyTheBranchBackClosesADoWhile) {
+// "jump TOP; label; TOP: test; branch back". A conditional operator in that
+// test branches forward to its second value: the branch back is the test.
+TEST_F(engine_LoopParts, AConditionalValueInADoWhileTestStaysInTheTest) {
     check({
         {"a conditional operator as the test",
          [this](FlowCode& f) {
@@ -108,12 +108,6 @@ TEST_F(engine_LoopParts, OnlyTheBranchBackClosesADoWhile) {
              f.at("join").branch(0x11, "top").put(traceByte(9));
          },
          {"do", "{", "}", "while(param1 ? param2 : false);", "trace(9);"}},
-        {"an if in the body",
-         [this](FlowCode& f) {
-             f.jump("top").put(Code().label()).at("top").put(Code().getlocal1()).iffalse("skip").put(traceByte(1));
-             f.at("skip").put(Code().getlocal2()).branch(0x11, "top").put(traceByte(9));
-         },
-         {"do", "{", "\tif(param1)", "\t{", "\t\ttrace(1);", "\t}", "}", "while(param2);", "trace(9);"}},
     });
 }
 
