@@ -87,6 +87,12 @@ TEST_F(engine_LoopParts, StatementsOfALoopTestRunWithTheTest) {
              f.put(Code().convert_b()).at("join").iftrue("body").put(traceByte(9));
          },
          {"while(param3 && param1++ < param2)", "{", "\ttrace(1);", "}", "trace(9);"}},
+        {"a stored value the test reads, without a temporary: while(a = f())",
+         [this](FlowCode& f) {
+             loop(f, traceByte(1), Code().getlocal2().callproperty(shift, 0).dup().setlocal1());
+             f.put(traceByte(9));
+         },
+         {"while((param1 = param2.shift()))", "{", "\ttrace(1);", "}", "trace(9);"}},
         {"a first store declares its variable before the loop",
          [this](FlowCode& f) {
              loop(f, traceLocal(4), Code().getlocal1().getproperty(shift).setlocal(4).getlocal(4));
