@@ -70,7 +70,7 @@ void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int6
     block.whileTrueEmitted = true;
     block.braced = true;
     block.resumeAt = instruction.offset + instruction.length;
-    state.emitAt(state.headerIndent(), "while(true)");
+    state.emitAt(state.headerIndent(), fillTemplate("while(%s)", {conditionWithEffects(state, block, "true")}));
     state.emitAt(state.headerIndent(), "{");
     follow(state, target);
 }
@@ -82,7 +82,12 @@ void openBlock(BodyState& state, ControlBlock block, std::string header) {
 }
 
 void closeInnermost(BodyState& state) {
-    bool braced = state.innermost().braced;
+    ControlBlock& block = state.innermost();
+    if (block.kind == BlockKind::While && !block.started) {
+        // A test that never got its loop: what it did is still printed.
+        flushTestEffects(state, block, state.headerIndent());
+    }
+    bool braced = block.braced;
     state.blockStack.pop_back();
     if (braced && !state.blockStack.empty()) {
         state.emit("}");
@@ -125,6 +130,7 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
             continue;
         }
         if (block.end != offset || block.end == 0) {
+            enterLoopUpdate(state, offset);
             return offset;
         }
         switch (block.kind) {
@@ -133,6 +139,7 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
                 return offset;  // decoding is in the loop's test; the header comes from there
             }
             offset = block.resumeAt;
+            finishLoopHeader(state, block);
             closeInnermost(state);
             break;
         case BlockKind::Conditional:

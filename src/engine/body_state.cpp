@@ -84,6 +84,16 @@ bool BodyState::catchBlockOpen() const {
     return false;
 }
 
+void BodyState::emit(std::string text) {
+    ControlBlock& block = blockStack.back();
+    if (blockStack.size() > 1 && block.kind == BlockKind::While && !block.started) {
+        spend(1);
+        block.testEffects.push_back(std::move(text));
+        return;
+    }
+    emitAt(statementIndent(), std::move(text));
+}
+
 void BodyState::emitAt(int indent, std::string text) {
     // Its parts are bounded already; what is printed, indentation included,
     // still counts for the body.

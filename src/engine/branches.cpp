@@ -137,6 +137,26 @@ const ValueBranchShape* valueBranchShape(const BodyState& state, const Instructi
     return nullptr;
 }
 
+// "c ? a : b" as the test of a do-while: the branch forward over the first
+// value leads to the second, which a jump before it skips to reach the
+// loop's branch back. Any other branch forward in a do-while still ends it,
+// as the compilers' "do { ... if(c) break; } while(true)" needs.
+bool isValueInDoWhileTest(const BodyState& state, std::int64_t target) {
+    constexpr int kJump = 0x10;
+    if (state.codeByte(target - 4) != kJump) {
+        return false;
+    }
+    std::int32_t skip = state.codeByte(target - 3) | state.codeByte(target - 2) << 8 | state.codeByte(target - 1) << 16;
+    skip = (skip ^ 0x800000) - 0x800000;  // sign-extends the 24 bits
+    const std::int64_t join = target + skip;
+    const int opcode = state.codeByte(join);
+    if (skip < 0 || opcode < 0x0C || opcode > 0x1A || opcode == kJump || state.codeByte(join + 3) < 0) {
+        return false;
+    }
+    const std::int32_t back = state.codeByte(join + 1) | state.codeByte(join + 2) << 8 | state.codeByte(join + 3) << 16;
+    return ((back ^ 0x800000) - 0x800000) < 0;
+}
+
 void openIf(BodyState& state, std::string condition, std::int64_t target) {
     boundText(condition);
     ControlBlock block(BlockKind::If, static_cast<std::uint32_t>(target < 0 ? 0 : target));
@@ -210,8 +230,12 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             block.started = true;
             block.resumeAt = instruction.offset + instruction.length;
             int indent = state.headerIndent();
-            std::string header = fillTemplate("while(%s)", {takePrefix(state) + taken});
+            std::string condition = conditionWithEffects(state, block, takePrefix(state) + taken);
+            // A for loop's header gets its update when the loop closes.
+            std::string header = fillTemplate(block.update != 0 ? "for(;%s;)" : "while(%s)", {condition});
             boundText(header);
+            block.condition = std::move(condition);
+            block.headerLine = state.context.currentLines->size();
             state.emitAt(indent, std::move(header));
             state.emitAt(indent, "{");
             block.braced = true;
@@ -243,7 +267,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
-        if (block.kind == BlockKind::DoWhile) {
+        if (block.kind == BlockKind::DoWhile && (displacement < 0 || !isValueInDoWhileTest(state, target))) {
             closeDoWhile(state, takePrefix(state) + taken);
             return;
         }
@@ -251,7 +275,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
-    if (block.kind == BlockKind::DoWhile) {
+    if (block.kind == BlockKind::DoWhile && (displacement < 0 || !isValueInDoWhileTest(state, target))) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }

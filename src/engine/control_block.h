@@ -86,6 +86,17 @@ struct ControlBlock {
     std::uint32_t resumeAt = 0;
     // A do-while loop: the label its test branches back to.
     std::uint32_t loopStart = 0;
+    // A for loop (While): where its update begins (0 for a while loop), and
+    // once decoding is there, the first line the update printed; its header
+    // line, completed with the update when the loop closes.
+    std::uint32_t update = 0;
+    bool inUpdate = false;
+    std::size_t updateLinesFrom = 0;
+    std::size_t headerLine = 0;
+    // Statements met in a loop's test before its header (stores, steps, calls
+    // left on no stack): they run before each test, so the test's comma
+    // expression holds them.
+    std::vector<std::string> testEffects;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

@@ -85,4 +85,23 @@ bool storeLoopVariable(BodyState& state, ExprItem* variable, bool overNames);
 // True for the value nextname or nextvalue left for a loop variable.
 bool isIterationValue(const ExprItem& item);
 
+// Whether decoding is in the test of the innermost loop, before its header.
+bool inLoopTest(const BodyState& state);
+// Prints the statements kept from a loop's test as statements of their own at
+// `indent` (a switch's dispatch runs them once).
+void flushTestEffects(BodyState& state, ControlBlock& block, int indent);
+// The loop's test with the statements kept from it before it:
+// "(a = next(), i++, a != null)"; a declaration among them is printed before
+// the loop and its store joins the test.
+std::string conditionWithEffects(BodyState& state, ControlBlock& block, const std::string& condition);
+// Decoding reaches `offset`: when the update of the innermost for loop
+// begins there, the lines from here on are that update.
+void enterLoopUpdate(BodyState& state, std::uint32_t offset);
+// A for loop closes: its update lines move into its header "for(;test;update)";
+// an update that prints anything but expressions leaves it a while loop.
+void finishLoopHeader(BodyState& state, ControlBlock& block);
+// Whether a jump to `target` is a continue of the innermost loop, a for loop
+// whose update begins there.
+bool isLoopUpdate(BodyState& state, std::int64_t target);
+
 }  // namespace tolvask

@@ -152,6 +152,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     }
     setUpRegisters(state);
     findTemporaries(state);
+    scanBody(state);
     findLocalTypes(state);
     context.work.grant(methodIndex, body->code.size());
     findFilterLoops(state);

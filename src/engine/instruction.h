@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/body_names.h"
+#include "engine/body_scan.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 #include "engine/local_type.h"
@@ -162,6 +163,8 @@ public:
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;
+    // Where the body's loops have their parts (engine/body_scan.cpp).
+    BodyScan scan;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);
@@ -211,8 +214,9 @@ public:
         return baseIndent + static_cast<int>(blockStack.size()) - (inLoopTest ? 2 : 1);
     }
     int headerIndent() const { return baseIndent + static_cast<int>(blockStack.size()) - 2; }
-    // Appends a statement at the statement indent.
-    void emit(std::string text) { emitAt(statementIndent(), std::move(text)); }
+    // Appends a statement at the statement indent; in a loop's test, before
+    // the loop's header, the loop keeps it for its test.
+    void emit(std::string text);
     void emitAt(int indent, std::string text);
     // Counts work for the body and for its class.
     void spend(std::uint64_t units);

@@ -99,6 +99,9 @@ const char* leavingStatement(BodyState& state, const SwitchState& cases, std::in
     if (target == cases.end) {
         return "break;";
     }
+    if (isLoopUpdate(state, target)) {
+        return "continue;";
+    }
     for (const BlockKind kind : {BlockKind::While, BlockKind::ForEach}) {
         const ControlBlock* loop = innermostBlockOfKind(state, kind);
         if (loop && loop->end != 0 && loop->end == target) {
@@ -224,6 +227,10 @@ void jump(BodyState& state, const Instruction& instruction) {
         switchJump(state, instruction, target)) {
         return;
     }
+    if (state.exprStack.empty() && isLoopUpdate(state, target)) {
+        state.emit("continue;");
+        return;
+    }
     if (loop && target >= loop->end) {
         // The loop's test is where the next round begins.
         state.emit(target == loop->end ? "continue;" : "break;");
@@ -272,6 +279,7 @@ void jump(BodyState& state, const Instruction& instruction) {
             openBlock(state, std::move(doWhile), "do");
         } else {
             state.blockStack.emplace_back(BlockKind::While, static_cast<std::uint32_t>(target));
+            state.blockStack.back().update = state.scan.updateOf(static_cast<std::uint32_t>(target));
         }
         follow(state, target);
         return;

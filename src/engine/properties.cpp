@@ -298,6 +298,14 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     }
     // The prefix of a conditional value was taken into the text: no step then.
     std::string target = memberText(*object, member);
+    if (state.innermost().iteration && isIterationValue(*value)) {
+        // "for(this.key in o)", "for each(list[0] in o)": the loop's
+        // variable is a property.
+        ExprItem* variable = state.make(0, target);
+        variable->isVariable = true;
+        storeLoopVariable(state, variable, value->text == "__nextname");
+        return;
+    }
     if (valueText.size() == value->text.size() && foldStepIntoCopy(state, *value, target, 0)) {
         return;
     }

@@ -40,8 +40,21 @@ bool keepsFixedReceiver(const BodyState& state, const ExprItem& value) {
 // Stores that print nothing and leave the value's text as it is.
 bool isHiddenStore(BodyState& state, ExprItem& value, std::uint32_t index) {
     const ControlBlock& block = state.innermost();
-    if (block.kind == BlockKind::While && !block.started) {
-        return true;  // the store belongs to a loop condition
+    if (inLoopTest(state)) {
+        // In a loop's test: the compiler's own temporaries print nothing; a
+        // value the test goes on to read is the assignment there
+        // ("(x = next()) != null"); any other store runs with the test.
+        if (index < state.temporaries.size() && state.temporaries[index]) {
+            return true;
+        }
+        if (std::find(state.exprStack.begin(), state.exprStack.end(), &value) == state.exprStack.end()) {
+            return false;
+        }
+        const ExprItem* held = state.registers[index];
+        if (held && held != &value && !value.isVariable) {
+            value.text = "(" + held->text + " = " + value.text + ")";
+        }
+        return true;
     }
     if (block.kind == BlockKind::Switch && block.switchState && block.switchState->readingDispatchOf >= 0) {
         return true;  // the subject of a switch, kept for its comparisons
@@ -172,9 +185,8 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     }
     // "s = s + 1" would join a string where "s++" counts.
     const ControlBlock& block = state.innermost();
-    bool inLoopTest = block.kind == BlockKind::While && !block.started;
     if (stepTarget && value->stepped && value->stepped->text == stepTarget->text && state.conditionPrefix.empty() &&
-        !block.iteration && !inLoopTest) {
+        !block.iteration) {
         state.emit(stepTarget->text + (value->step > 0 ? "++;" : "--;"));
         return;
     }

@@ -10,8 +10,11 @@
 namespace tolvask {
 
 bool foldStepIntoCopy(BodyState& state, const ExprItem& value, const std::string& target, std::uint32_t type) {
+    // The right side of a && or || ("a && i++ < n") is built above the depth
+    // its joined left side waits at: a copy there is part of that side.
+    const bool belowCondition = !state.conditionPrefix.empty() && state.exprStack.size() < state.conditionPrefixDepth;
     if (!value.stepped || target.empty() || state.exprStack.empty() || value.stepped->text != target ||
-        !state.conditionPrefix.empty()) {
+        belowCondition) {
         return false;
     }
     const char* sign = value.step > 0 ? "++" : "--";
@@ -68,7 +71,7 @@ std::int64_t localOperand(const Instruction& instruction, std::uint8_t longForm,
 // the copy beneath, converted to the local's type, is stored into another
 // local; the temporary is read at once for the value.
 bool storesIntoLocalNext(const BodyState& state, std::uint32_t temporary) {
-    constexpr std::uint8_t kConversions[] = {0x73, 0x74, 0x75, 0x76, 0x80, 0x81, 0x83, 0x84, 0x85, 0x88};
+    constexpr std::uint8_t kConversions[] = {0x70, 0x73, 0x74, 0x75, 0x76, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x88};
     Instruction instruction;
     std::int64_t at = state.next;
     if (!decodeAt(state, at, instruction)) {

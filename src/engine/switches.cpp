@@ -282,6 +282,8 @@ void openSwitch(BodyState& state, const std::string* subject) {
         lines.removeLastLine();
         lines.removeLastLine();
     }
+    // The dispatch runs once: what its code did before the switch stays there.
+    flushTestEffects(state, block, state.headerIndent());
     block.kind = BlockKind::Switch;
     int indent = state.headerIndent();
     if (subject) {

@@ -37,6 +37,12 @@ void LineList::removeLastLine() {
     }
 }
 
+void LineList::setText(std::size_t position, std::string text) {
+    if (position < lines_.size()) {
+        lines_[position].text = std::move(text);
+    }
+}
+
 std::size_t writtenSize(int indent, std::size_t textSize) {
     std::size_t tabs = textSize == 0 || indent < 0 ? 0 : static_cast<std::size_t>(indent);
     return tabs + textSize + 2;

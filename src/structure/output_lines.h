@@ -29,6 +29,8 @@ public:
     // Whether the line before the last has `kind`; hands that line back through `line`.
     bool lineBeforeLastIs(LineKind kind, const OutputLine** line = nullptr) const;
     void removeLastLine();
+    // Gives line `position` a new text; a position past the end changes nothing.
+    void setText(std::size_t position, std::string text);
 
     const std::vector<OutputLine>& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }

@@ -45,6 +45,17 @@ TEST_F(engine_ForEach, TheFirstStoreOfTheBodyIsTheLoopVariable) {
     intoSlot.load = Code().getscopeobject(1);
     intoSlot.store = Code().setslot(1);
     const Code readSlot = Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1);
+    // for(this.key in o), for each(list[0] in o): asc.jar stores the loop's
+    // item through setproperty.
+    const std::uint32_t key = h.name("key");
+    ForEachLoop intoMember;
+    intoMember.names = true;
+    intoMember.load = Code().getlocal0();
+    intoMember.store = Code().setproperty(key);
+    const Code readMember = Code().findpropstrict(trace).getlocal0().getproperty(key).callpropvoid(trace, 1);
+    ForEachLoop intoElement;
+    intoElement.load = Code().getlocal2().pushbyte(0);
+    intoElement.store = Code().setproperty(h.runtimeName());
     const Row rows[] = {
         {"values into a fresh register", Code(), values, traceLocal(5), threeParameters, "for each(_loc_5 in _loc_6)",
          "trace(_loc_5);"},
@@ -53,6 +64,10 @@ TEST_F(engine_ForEach, TheFirstStoreOfTheBodyIsTheLoopVariable) {
         {"names", Code(), names, traceLocal(5), threeParameters, "for(_loc_5 in _loc_6)", "trace(_loc_5);"},
         {"values into an activation slot", activation, intoSlot, readSlot, withActivation, "for each(item in _loc_6)",
          "trace(item);"},
+        {"names into a property", Code(), intoMember, readMember, threeParameters, "for(this.key in _loc_6)",
+         "trace(this.key);"},
+        {"values into an element", Code(), intoElement, traceByte(3), threeParameters,
+         "for each(param2[0] in _loc_6)", "trace(3);"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -263,12 +263,12 @@ TEST_F(engine_Jumps, LoopShapesOfOtherCompilers) {
          },
          {"while(param2 < param3)", "{", "\tif(param1)", "\t{", "\t\tcontinue;", "\t}", "\ttrace(1);", "}",
           "trace(9);"}},
-        {"statements of the loop's test stand before its header",
+        {"statements of the loop's test run with it, before every round",
          [this](FlowCode& f) {
              f.jump("test").at("body").put(Code().label()).put(traceByte(1));
              f.at("test").put(Code().inclocal_i(2).getlocal1().pushbyte(0)).branch(0x17, "body").put(traceByte(9));
          },
-         {"param2++;", "while(param1 > 0)", "{", "\ttrace(1);", "}", "trace(9);"}},
+         {"while((param2++, param1 > 0))", "{", "\ttrace(1);", "}", "trace(9);"}},
         {"a step of a variable the test reads is part of the test",
          [this](FlowCode& f) {
              f.jump("test").at("body").put(Code().label()).put(traceByte(1));

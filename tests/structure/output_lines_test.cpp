@@ -105,6 +105,19 @@ TEST(structure_OutputLines, TheLineBeforeTheLastIsAskedAndHandedBack) {
     EXPECT_EQ(line->text, "class Main");
 }
 
+// A loop's header is completed once its body is printed: the text changes,
+// the line keeps its place, indent and kind.
+TEST(structure_OutputLines, ALineGetsANewTextInItsPlace) {
+    LineList lines;
+    lines.appendLine(1, "for(;i < n;)");
+    lines.appendBrace(1, true);
+    lines.setText(0, "for(;i < n;i++)");
+    lines.setText(5, "past the end");
+    EXPECT_EQ(texts(lines), (std::vector<std::string>{"for(;i < n;i++)", "{"}));
+    EXPECT_EQ(lines.lines()[0].indent, 1);
+    EXPECT_EQ(lines.lines()[0].kind, LineKind::Plain);
+}
+
 TEST(structure_OutputLines, ShortListsAndEmptyRemovalAreHarmless) {
     LineList lines;
     EXPECT_FALSE(lines.lineBeforeLastIs(LineKind::Plain));
