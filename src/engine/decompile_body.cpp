@@ -152,6 +152,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     findLocalTypes(state);
     context.work.grant(methodIndex, body->code.size());
     findFilterLoops(state);
+    scanBody(state);
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.
     const std::size_t enclosingTextBound = context.bodyTextBound;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/body_names.h"
+#include "engine/body_scan.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 #include "engine/local_type.h"
@@ -123,6 +124,8 @@ public:
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;
+    // What the scan before the pass found (engine/body_scan.cpp).
+    BodyScan scan;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

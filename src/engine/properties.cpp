@@ -349,7 +349,8 @@ void getScopeObject(BodyState& state, const Instruction& instruction) {
 void getSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
-    if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
+    if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotItem &&
+        state.catchSlotId == instruction.index) {
         state.push(state.catchSlotItem);
     } else if (isGlobalObject(state, *object) && globalSlot(state, instruction.index)) {
         const TraitsInfo* global = globalSlot(state, instruction.index);
