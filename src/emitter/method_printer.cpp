@@ -122,7 +122,7 @@ void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t c
     if (asValue) {
         header += "var " + name + ":Function = ";
     }
-    header += "function ";
+    header += asValue ? "function" : "function ";
     if (trait && trait->baseKind() == TraitKind::Getter) {
         header += "get ";
     } else if (trait && trait->baseKind() == TraitKind::Setter) {

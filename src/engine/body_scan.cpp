@@ -108,26 +108,35 @@ void findFinallyExits(BodyScan& scan, std::span<const Instruction> steps) {
 
 // The handler's scope set-up, then "newcatch; dup; setlocal; pushscope; throw".
 bool onlyRethrows(std::span<const Instruction> steps, std::size_t at, std::uint32_t index) {
-    while (at < steps.size() && steps[at].opcode != op::kNewCatch) {
+    // The set-up pushes the scopes of the body again: a few instructions.
+    constexpr std::size_t kMaxSetUp = 16;
+    const std::size_t setUpEnd = std::min(steps.size(), at + kMaxSetUp);
+    while (at < setUpEnd && steps[at].opcode != op::kNewCatch) {
         const std::uint8_t opcode = steps[at].opcode;
         if (opcode != op::kPushScope && readRegister(steps[at]) < 0) {
             return false;
         }
         ++at;
     }
-    return at + 4 < steps.size() && steps[at].index == index && steps[at + 1].opcode == op::kDup &&
+    return at + 4 < steps.size() && steps[at].opcode == op::kNewCatch && steps[at].index == index && steps[at + 1].opcode == op::kDup &&
            writtenRegister(steps[at + 2]) >= 0 && opcodesAt(steps, at + 3, {op::kPushScope, op::kThrow});
 }
 
 void findRethrowOnlyHandlers(BodyScan& scan, const MethodBodyInfo& body, std::span<const Instruction> steps) {
     const std::vector<ExceptionInfo>& entries = body.exception;
     scan.rethrowOnly.assign(entries.size(), false);
+    // The widest finally range starting at each offset: a table of thousands
+    // of entries is read twice, not once per entry.
+    std::unordered_map<std::uint32_t, std::uint32_t> widestFinally;
+    for (const ExceptionInfo& entry : entries) {
+        if (isFinallyEntry(entry)) {
+            std::uint32_t& end = widestFinally[entry.from];
+            end = std::max(end, entry.to);
+        }
+    }
     for (std::uint32_t index = 0; index < entries.size(); ++index) {
         const ExceptionInfo& entry = entries[index];
-        const bool wrapped = std::any_of(entries.begin(), entries.end(), [&](const ExceptionInfo& other) {
-            return &other != &entry && isFinallyEntry(other) && other.from == entry.from && other.to > entry.to;
-        });
-        if (!isFinallyEntry(entry) || !wrapped) {
+        if (!isFinallyEntry(entry) || widestFinally[entry.from] <= entry.to) {
             continue;
         }
         auto handler = std::lower_bound(steps.begin(), steps.end(), entry.target,

@@ -126,6 +126,9 @@ public:
     BodyNames names;
     // What the scan before the pass found (engine/body_scan.cpp).
     BodyScan scan;
+    // A closure's scope stack starts empty: its getscopeobject counts from
+    // the first scope it pushes itself, not from those of the body around it.
+    std::size_t scopeBase = 0;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

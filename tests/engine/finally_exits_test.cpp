@@ -5,6 +5,7 @@
 // print as the plain statements inside the try, the finally once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,82 @@ TEST_F(engine_FinallyExits, TheFinallysFirstSlotStoreIsPrinted) {
     const Lines lines = run(f, shape);
     EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\tvar count:int = 5;", "}", "trace(9);"}))
         << listing(lines);
+}
+
+}  // namespace
+}  // namespace tolvask
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+// A function declared by name belongs to the whole body and cannot see the
+// variable of a catch: a closure made inside a catch is a function value
+// made there; elsewhere it stays a declaration.
+class engine_ClosuresInHandlers : public FlowFixture {
+protected:
+    std::uint32_t error = h.name("Error");
+    std::uint32_t e = h.name("e");
+    static std::string name(std::uint32_t method) { return "_func_" + std::to_string(method); }
+
+    // try { trace(1); } <handler> { <closure made and passed to trace> } trace(9);
+    Lines runWithClosureInHandler(std::uint32_t closure, std::uint32_t type, std::uint32_t variable) {
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+        f.at("handler").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).dup().pushscope());
+        f.put(Code().swap().setslot(1).findpropstrict(trace).newfunction(closure).callpropvoid(trace, 1));
+        f.put(Code().popscope().kill(5));
+        f.at("end").put(traceByte(9));
+        MethodShape shape = threeParameters;
+        shape.exceptions.push_back(
+            ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), type, variable});
+        return run(f, shape);
+    }
+};
+
+TEST_F(engine_ClosuresInHandlers, AClosureMadeInACatchIsAValueMadeThere) {
+    const std::uint32_t closure = h.addMethod(Code().pushbyte(1).returnvalue());
+    const Lines lines = runWithClosureInHandler(closure, error, e);
+    EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{",
+                            "\tvar " + name(closure) + ":Function = function()", "\t{", "\t\treturn 1;", "\t};",
+                            "\ttrace(" + name(closure) + ");", "}", "trace(9);"}))
+        << listing(lines);
+}
+
+TEST_F(engine_ClosuresInHandlers, AClosureMadeOutsideACatchStaysADeclaration) {
+    const std::uint32_t closure = h.addMethod(Code().pushbyte(1).returnvalue());
+    Code code;
+    code.getlocal0().pushscope().findpropstrict(trace).newfunction(closure).callpropvoid(trace, 1);
+    const Lines lines = h.run(code, threeParameters);
+    EXPECT_EQ(lines, (Lines{"function " + name(closure) + "()", "{", "\treturn 1;", "}",
+                            "trace(" + name(closure) + ");"}))
+        << listing(lines);
+}
+
+// The closure's own activation is scope 0 of its own stack: its slot 1 is
+// its variable, even while a catch that keeps its value in slot 1 is open.
+TEST_F(engine_ClosuresInHandlers, AClosuresOwnSlotIsNotTheCaughtValue) {
+    const std::uint32_t describe = h.name("describe");
+    const std::uint32_t inner = h.addMethod(Code().pushbyte(2).returnvalue());
+    FlowCode f;
+    f.put(Code().newactivation().dup().setlocal(1).pushscope());
+    f.at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(Code().getlocal(1).pushscope().newcatch(0).dup().setlocal(2).dup().pushscope());
+    f.put(Code().swap().setslot(1).getscopeobject(0).newfunction(inner).coerce_a().setslot(1));
+    f.put(Code().findpropstrict(trace).getscopeobject(0).getslot(1).callpropvoid(trace, 1));
+    f.put(Code().popscope().kill(2));
+    f.at("end").put(Code().returnvoid());
+    MethodShape shape;
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    shape.traits = {slotTrait(describe, 1)};
+    const std::uint32_t closure = h.addMethod(f.code(), shape);
+    Code outer;
+    outer.getlocal0().pushscope().newfunction(closure).pop();
+    const Lines lines = h.run(outer, threeParameters);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\ttrace(describe);"), lines.end()) << listing(lines);
 }
 
 }  // namespace
