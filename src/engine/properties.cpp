@@ -356,9 +356,13 @@ void getSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     // The caught value lives in the catch's scope: a slot of the same id on
-    // the activation is a variable of the body.
+    // a closure's own activation (its first scope) is a variable of the closure.
+    const auto& scopes = state.context.scopeList;
+    const bool closureActivation = state.nested && state.scopeBase < scopes.size() &&
+                                   object == scopes[state.scopeBase] &&
+                                   object->scopeKind == ExprItem::ActivationOrClass;
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotItem &&
-        state.catchSlotId == instruction.index && object->scopeKind != ExprItem::ActivationOrClass) {
+        state.catchSlotId == instruction.index && !closureActivation) {
         state.push(state.catchSlotItem);
     } else if (isGlobalObject(state, *object) && globalSlot(state, instruction.index)) {
         const TraitsInfo* global = globalSlot(state, instruction.index);

@@ -216,5 +216,24 @@ TEST_F(engine_ClosuresInHandlers, AClosuresOwnSlotIsNotTheCaughtValue) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\ttrace(describe);"), lines.end()) << listing(lines);
 }
 
+// Outside a closure the scope a catch's read names is not told apart from
+// the activation: the read of the catch's slot is the caught value.
+TEST_F(engine_ClosuresInHandlers, InTheMethodItselfTheCatchSlotReadIsTheCaughtValue) {
+    const std::uint32_t mode = h.name("mode");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+    f.at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
+    f.put(Code().dup().pushscope().swap().setslot(1));
+    f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
+    f.put(Code().popscope().kill(5));
+    f.at("end").put(Code().returnvoid());
+    MethodShape shape = threeParameters;
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    shape.traits = {slotTrait(mode, 1)};
+    const Lines lines = run(f, shape);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\ttrace(e);"), lines.end()) << listing(lines);
+}
+
 }  // namespace
 }  // namespace tolvask
