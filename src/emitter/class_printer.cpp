@@ -127,8 +127,8 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
 ClassPrinter::ClassPrinter(SwfDocument& document) : document_(document) {
     // The engine prints a closure where it meets one, through the method printer.
     context_.printNestedFunction = [this](int indent, std::uint32_t className, std::uint32_t method,
-                                          const std::string& name, bool isStatic, bool isInitializer) {
-        printMethod(context_, indent, true, className, method, name, isStatic, false, nullptr, isInitializer);
+                                          const std::string& name, bool isStatic, bool isInitializer, bool asValue) {
+        printMethod(context_, indent, true, className, method, name, isStatic, false, nullptr, isInitializer, asValue);
     };
 }
 

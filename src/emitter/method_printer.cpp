@@ -115,16 +115,22 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
 
 void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t className, std::uint32_t method,
                  const std::string& name, bool isStatic, bool isInterface, const TraitMethodInfo* trait,
-                 bool isInitializer) {
+                 bool isInitializer, bool asValue) {
     LineList& lines = *context.currentLines;
+    asValue = asValue && nested;
     std::string header = headerPrefix(context, nested, isStatic, isInterface, trait);
-    header += "function ";
+    if (asValue) {
+        header += "var " + name + ":Function = ";
+    }
+    header += asValue ? "function" : "function ";
     if (trait && trait->baseKind() == TraitKind::Getter) {
         header += "get ";
     } else if (trait && trait->baseKind() == TraitKind::Setter) {
         header += "set ";
     }
-    header += name;
+    if (!asValue) {
+        header += name;
+    }
     header += '(';
     // A method index outside the list has no parameters to show, and the
     // engine finds no body for it: the member prints empty.
@@ -153,7 +159,11 @@ void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t c
         lines.appendLine(indent, std::move(header));
         lines.appendBrace(indent, true);
         decompileBody(context, indent + 1, nested, className, method, isStatic, isInitializer);
-        lines.appendBrace(indent, false);
+        if (asValue) {
+            lines.appendLine(indent, "};");
+        } else {
+            lines.appendBrace(indent, false);
+        }
     }
 }
 

@@ -26,9 +26,10 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
 // Prints one method at `indent`. `trait` is null for an initializer and for a
 // nested function; a static initializer prints its statements alone, an
 // interface method a declaration ending in ";", every other method its header
-// and its body in braces.
+// and its body in braces. A nested function `asValue` is a function
+// expression stored in a variable named `name`.
 void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t className, std::uint32_t method,
                  const std::string& name, bool isStatic, bool isInterface, const TraitMethodInfo* trait,
-                 bool isInitializer);
+                 bool isInitializer, bool asValue = false);
 
 }  // namespace tolvask

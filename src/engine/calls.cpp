@@ -84,6 +84,13 @@ void leaveCaseOnReturn(BodyState& state) {
     }
 }
 
+bool insideCatchWithVariable(const BodyState& state) {
+    return std::any_of(state.blockStack.begin(), state.blockStack.end(), [&](const ControlBlock& block) {
+        const ExceptionInfo* entry = block.kind == BlockKind::Catch ? exceptionOf(state, block) : nullptr;
+        return entry && !isFinallyEntry(*entry);
+    });
+}
+
 }  // namespace
 
 void call(BodyState& state, const Instruction& instruction) {
@@ -225,8 +232,10 @@ void newFunction(BodyState& state, const Instruction& instruction) {
         return;
     }
     if (context.printNestedFunction) {
+        // A function declared by name belongs to the whole body and cannot
+        // see a catch's variable: made inside a catch, it is a value made there.
         context.printNestedFunction(state.statementIndent(), state.className, method, name, state.isStatic,
-                                    state.isInitializer);
+                                    state.isInitializer, insideCatchWithVariable(state));
     }
 }
 

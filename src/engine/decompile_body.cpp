@@ -150,6 +150,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     if (!nested) {
         context.scopeList.clear();
     }
+    state.scopeBase = context.scopeList.size();
     setUpRegisters(state);
     findTemporaries(state);
     scanBody(state);

@@ -88,6 +88,9 @@ void openTryAt(BodyState& state, std::uint32_t offset) {
     // One try per range: the handlers of a range share it, and ranges that
     // start together but end apart are trys nested in one another.
     for (std::uint32_t index : state.rangesStartingAt(offset)) {
+        if (index < state.scan.rethrowOnly.size() && state.scan.rethrowOnly[index]) {
+            continue;
+        }
         openBlock(state, ControlBlock(BlockKind::Try, index), "try");
     }
 }
@@ -111,7 +114,12 @@ void newCatch(BodyState& state, const Instruction& instruction) {
         entry.var_name != 0 || entry.exc_type != 0 ? fillTemplate("catch(%s:%s)", {variable, type}) : "finally";
     openBlock(state, ControlBlock(BlockKind::Catch, instruction.index), std::move(header));
     state.catchLocalStored = false;
-    state.catchSlotCaptured = false;
+    // A finally keeps no variable in its scope: its first store into a slot
+    // is the finally's own code, never held back as the caught value.
+    const bool finally = isFinallyEntry(entry);
+    state.catchSlotCaptured = finally;
+    state.catchSlotId = 0;
+    state.catchSlotItem = nullptr;
 }
 
 }  // namespace handlers

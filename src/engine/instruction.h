@@ -163,8 +163,11 @@ public:
     // The names of the body's parameters and locals, and the names no
     // variable of the body may take.
     BodyNames names;
-    // Where the body's loops have their parts (engine/body_scan.cpp).
+    // What the scans before the pass found (engine/body_scan.cpp).
     BodyScan scan;
+    // A closure's scope stack starts empty: its getscopeobject counts from
+    // the first scope it pushes itself, not from those of the body around it.
+    std::size_t scopeBase = 0;
 
 private:
     static std::uint64_t rangeKey(const ExceptionInfo& entry);

@@ -168,6 +168,13 @@ void jump(BodyState& state, const Instruction& instruction) {
     const std::int64_t after = std::int64_t{instruction.offset} + instruction.length;
     ControlBlock& block = state.innermost();
     const bool rootOnly = state.blockStack.size() == 1;
+    if (auto exit = state.scan.finallyExits.find(instruction.offset); exit != state.scan.finallyExits.end()) {
+        // The finally's code prints once, in its own block: the exit is the
+        // code at the landing, and the return address goes.
+        state.pop();
+        follow(state, exit->second);
+        return;
+    }
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
 

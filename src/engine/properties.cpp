@@ -343,11 +343,17 @@ void getGlobalScope(BodyState& state, const Instruction&) {
 
 void getScopeObject(BodyState& state, const Instruction& instruction) {
     auto& scopes = state.context.scopeList;
-    if (instruction.byte >= scopes.size()) {
+    // A closure that pushed scopes of its own counts from them; one that did
+    // not reads the scopes of the body around it.
+    std::size_t at = state.scopeBase + instruction.byte;
+    if (at >= scopes.size()) {
+        at = instruction.byte;
+    }
+    if (at >= scopes.size()) {
         state.push(state.make(0, ""));
         return;
     }
-    ExprItem* item = scopes[instruction.byte];
+    ExprItem* item = scopes[at];
     if (item->scopeKind != ExprItem::ActivationOrClass) {
         state.context.resolveName(item->type);
     }
@@ -357,7 +363,14 @@ void getScopeObject(BodyState& state, const Instruction& instruction) {
 void getSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
-    if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotId == instruction.index) {
+    // The caught value lives in the catch's scope: a slot of the same id on
+    // a closure's own activation (its first scope) is a variable of the closure.
+    const auto& scopes = state.context.scopeList;
+    const bool closureActivation = state.nested && state.scopeBase < scopes.size() &&
+                                   object == scopes[state.scopeBase] &&
+                                   object->scopeKind == ExprItem::ActivationOrClass;
+    if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotItem &&
+        state.catchSlotId == instruction.index && !closureActivation) {
         state.push(state.catchSlotItem);
     } else if (isGlobalObject(state, *object) && globalSlot(state, instruction.index)) {
         const TraitsInfo* global = globalSlot(state, instruction.index);

@@ -178,6 +178,15 @@ void getLocal(BodyState& state, const Instruction& instruction) {
 void setLocal(BodyState& state, const Instruction& instruction) {
     std::uint32_t index = registerOf(instruction, 0xD4);
     ExprItem* value = state.pop();
+    if (auto returned = state.scan.returnsThroughFinally.find(instruction.offset);
+        returned != state.scan.returnsThroughFinally.end()) {
+        // The register only carries the value across the finally's code.
+        std::string valueText = state.conditionPrefix + value->text;
+        state.conditionPrefix.clear();
+        state.emit("return " + valueText + ";");
+        follow(state, returned->second);
+        return;
+    }
     const ExprItem* stepTarget = state.registers[index];
     if ((stepTarget && foldStepIntoCopy(state, *value, stepTarget->text, stepTarget->type)) ||
         keepInTemporary(state, value, index)) {

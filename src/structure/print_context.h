@@ -70,9 +70,11 @@ struct PrintContext {
 
     // Told the name of every method whose header is printed (batch-save progress).
     std::function<void(const std::string& methodName)> methodProgress;
-    // Prints a nested function (a closure met by the engine) at `indent`.
+    // Prints a nested function (a closure met by the engine) at `indent`:
+    // declared by its name, or, with `asValue`, as a function expression
+    // stored in a variable of that name where it is made.
     std::function<void(int indent, std::uint32_t className, std::uint32_t method, const std::string& name,
-                       bool isStatic, bool isInitializer)>
+                       bool isStatic, bool isInitializer, bool asValue)>
         printNestedFunction;
 
     // Renders a multiname of `currentAbc` and records its namespace name for the imports.

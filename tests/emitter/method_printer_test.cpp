@@ -208,7 +208,7 @@ TEST(emitter_method_printer, NestedFunctionGetsItsOwnHeaderAndBracesWithoutModif
     for (bool isStatic : {true, false}) {
         SCOPED_TRACE(isStatic);
         ASSERT_TRUE(context.printNestedFunction);
-        context.printNestedFunction(3, name, closure, "_func_0", isStatic, false);
+        context.printNestedFunction(3, name, closure, "_func_0", isStatic, false, false);
     }
     const std::string header = "\t\t\tfunction _func_0(param1:int, ...restArguments) : String";
     EXPECT_EQ(lineTexts(lines), (Lines{header, "\t\t\t{", "\t\t\t}", header, "\t\t\t{", "\t\t\t}"}));

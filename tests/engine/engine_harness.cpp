@@ -130,15 +130,16 @@ std::vector<std::string> EngineHarness::decompile(std::uint32_t method, const Ru
     context.printNestedFunction = [this, &context, printClosures](int indent, std::uint32_t owner,
                                                                    std::uint32_t nestedMethod,
                                                                    const std::string& functionName, bool isStatic,
-                                                                   bool isInitializer) {
+                                                                   bool isInitializer, bool asValue) {
         nestedCalls_.push_back({indent, owner, nestedMethod, functionName, isStatic, isInitializer});
         if (!printClosures) {
             return;
         }
-        context.currentLines->appendLine(indent, "function " + functionName + "()");
+        const std::string header = asValue ? "var " + functionName + ":Function = function()" : "function " + functionName + "()";
+        context.currentLines->appendLine(indent, header);
         context.currentLines->appendBrace(indent, true);
         decompileBody(context, indent + 1, true, owner, nestedMethod, isStatic, isInitializer);
-        context.currentLines->appendBrace(indent, false);
+        context.currentLines->appendLine(indent, asValue ? "};" : "}");
     };
     if (options.prepare) {
         options.prepare(context);

@@ -1,0 +1,239 @@
+// asc.jar's finally: every exit from the try (its normal end, a return, a
+// break or continue, the rethrow of the handler) pushes a return address and
+// jumps to the finally's one copy of code; a lookupswitch after that code
+// comes back to a landing ("label; pop; label") behind each jump. The exits
+// print as the plain statements inside the try, the finally once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine_harness.h"
+#include "flow_code.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+class engine_FinallyExits : public FlowFixture {
+protected:
+    // The finally handler as asc.jar writes it: the exception kept in
+    // register 6, return address `address`, a jump to the code, and the
+    // rethrow at the landing "rethrow" (never decoded: the pass follows the
+    // jump).
+    static void finallyHandler(FlowCode& f, std::uint32_t exception, std::int8_t address) {
+        f.at("handler").put(Code().getlocal0().pushscope().newcatch(exception).dup().setlocal(5).pushscope());
+        f.put(Code().popscope().kill(5).coerce_a().setlocal(6).pushbyte(address)).jump("code");
+        f.put(Code().label().pop()).at("rethrow").put(Code().label().getlocal(6).kill(6).throw_());
+        f.put(Code().pushbyte(-1).popscope().kill(5));
+    }
+    // An exit through the finally: the return address, the jump, the landing.
+    static void exitThrough(FlowCode& f, std::int8_t address, const std::string& landing) {
+        f.put(Code().pushbyte(address)).jump("code").put(Code().label().pop()).at(landing).put(Code().label());
+    }
+    MethodShape finallyOver(const FlowCode& f, const char* to) {
+        MethodShape shape = threeParameters;
+        shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf(to), f.offsetOf("handler"), 0, 0});
+        return shape;
+    }
+};
+
+// try { trace(1); <exit> } finally { trace(2); } trace(9);
+TEST_F(engine_FinallyExits, AReturnInTheTryPrintsInPlaceAndTheFinallyOnce) {
+    struct Row {
+        const char* what;
+        Code beforeExit;  // what the exit stores before it jumps
+        Code afterLanding;
+        std::string statement;
+    };
+    const Row rows[] = {
+        {"a value kept across the finally in a register", Code().getlocal(1).coerce_a().setlocal(7),
+         Code().getlocal(7).kill(7).returnvalue(), "return param1;"},
+        {"a computed value", Code().getlocal(1).getlocal(2).add().coerce_a().setlocal(7),
+         Code().getlocal(7).kill(7).returnvalue(), "return param1 + param2;"},
+        {"no value", Code(), Code().returnvoid(), "return;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).put(row.beforeExit);
+        exitThrough(f, 0, "returned");
+        f.put(row.afterLanding).put(Code().pushbyte(-1)).at("to").jump("code");
+        finallyHandler(f, 0, 1);
+        f.at("code").put(traceByte(2)).lookupswitch("after", {"returned", "rethrow"});
+        f.at("after").put(traceByte(9));
+        const Lines lines = run(f, finallyOver(f, "to"));
+        EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "\t" + row.statement, "}", "finally", "{", "\ttrace(2);",
+                                "}", "trace(9);"}))
+            << listing(lines);
+    }
+}
+
+// while(param1) { try { trace(1); if(param2) { break/continue; } } finally { trace(2); } } trace(9);
+TEST_F(engine_FinallyExits, ABreakOrContinueInTheTryLeavesTheLoopAndNotTheFinally) {
+    struct Row {
+        const char* what;
+        const char* target;
+        const char* statement;
+    };
+    const Row rows[] = {
+        {"break", "end", "break;"},
+        {"continue", "test", "continue;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope()).jump("test").at("body").put(Code().label());
+        f.at("from").put(traceByte(1)).put(Code().getlocal(2)).iffalse("stay");
+        exitThrough(f, 0, "left");
+        f.jump(row.target);
+        f.at("stay").put(Code().pushbyte(-1)).at("to").jump("code");
+        finallyHandler(f, 0, 1);
+        f.at("code").put(traceByte(2)).lookupswitch("after", {"left", "rethrow"});
+        f.at("after").at("test").put(Code().getlocal(1)).iftrue("body");
+        f.at("end").put(traceByte(9));
+        const Lines lines = run(f, finallyOver(f, "to"));
+        EXPECT_EQ(lines, (Lines{"while(param1)", "{", "\ttry", "\t{", "\t\ttrace(1);", "\t\tif(param2)", "\t\t{",
+                                std::string("\t\t\t") + row.statement, "\t\t}", "\t}", "\tfinally", "\t{",
+                                "\t\ttrace(2);", "\t}", "}", "trace(9);"}))
+            << listing(lines);
+    }
+}
+
+// asc.jar's try/finally without a catch also has a handler of its own over
+// the try that only rethrows, into the finally: it is no source anyone wrote.
+TEST_F(engine_FinallyExits, TheRethrowOnlyHandlerOfATryWithoutCatchPrintsNothing) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("inner.to").jump("normal");
+    f.at("inner.handler").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).pushscope().throw_());
+    f.put(Code().popscope().kill(5));
+    f.at("normal").put(Code().pushbyte(-1)).at("to").jump("code");
+    finallyHandler(f, 1, 0);
+    f.at("code").put(traceByte(2)).lookupswitch("after", {"rethrow"});
+    f.at("after").put(traceByte(9));
+    MethodShape shape = threeParameters;
+    shape.exceptions.push_back(
+        ExceptionSpec{f.offsetOf("from"), f.offsetOf("inner.to"), f.offsetOf("inner.handler"), 0, 0});
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), 0, 0});
+    const Lines lines = run(f, shape);
+    EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}))
+        << listing(lines);
+}
+
+// In a method with an activation the finally's code stores into its slots:
+// the first store is the finally's own, not the caught value of a catch.
+TEST_F(engine_FinallyExits, TheFinallysFirstSlotStoreIsPrinted) {
+    std::uint32_t count = h.name("count");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+    f.at("from").put(traceByte(1)).put(Code().pushbyte(-1)).at("to").jump("code");
+    finallyHandler(f, 0, 0);
+    f.at("code").put(Code().getscopeobject(1).pushbyte(5).setslot(1)).lookupswitch("after", {"rethrow"});
+    f.at("after").put(traceByte(9));
+    MethodShape shape = finallyOver(f, "to");
+    shape.traits = {slotTrait(count, 1, h.intType)};
+    const Lines lines = run(f, shape);
+    EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "}", "finally", "{", "\tvar count:int = 5;", "}", "trace(9);"}))
+        << listing(lines);
+}
+
+}  // namespace
+}  // namespace tolvask
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+using Lines = std::vector<std::string>;
+
+// A function declared by name belongs to the whole body and cannot see the
+// variable of a catch: a closure made inside a catch is a function value
+// made there; elsewhere it stays a declaration.
+class engine_ClosuresInHandlers : public FlowFixture {
+protected:
+    std::uint32_t error = h.name("Error");
+    std::uint32_t e = h.name("e");
+    static std::string name(std::uint32_t method) { return "_func_" + std::to_string(method); }
+
+    // try { trace(1); } <handler> { <closure made and passed to trace> } trace(9);
+    Lines runWithClosureInHandler(std::uint32_t closure, std::uint32_t type, std::uint32_t variable) {
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+        f.at("handler").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).dup().pushscope());
+        f.put(Code().swap().setslot(1).findpropstrict(trace).newfunction(closure).callpropvoid(trace, 1));
+        f.put(Code().popscope().kill(5));
+        f.at("end").put(traceByte(9));
+        MethodShape shape = threeParameters;
+        shape.exceptions.push_back(
+            ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), type, variable});
+        return run(f, shape);
+    }
+};
+
+TEST_F(engine_ClosuresInHandlers, AClosureMadeInACatchIsAValueMadeThere) {
+    const std::uint32_t closure = h.addMethod(Code().pushbyte(1).returnvalue());
+    const Lines lines = runWithClosureInHandler(closure, error, e);
+    EXPECT_EQ(lines, (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{",
+                            "\tvar " + name(closure) + ":Function = function()", "\t{", "\t\treturn 1;", "\t};",
+                            "\ttrace(" + name(closure) + ");", "}", "trace(9);"}))
+        << listing(lines);
+}
+
+TEST_F(engine_ClosuresInHandlers, AClosureMadeOutsideACatchStaysADeclaration) {
+    const std::uint32_t closure = h.addMethod(Code().pushbyte(1).returnvalue());
+    Code code;
+    code.getlocal0().pushscope().findpropstrict(trace).newfunction(closure).callpropvoid(trace, 1);
+    const Lines lines = h.run(code, threeParameters);
+    EXPECT_EQ(lines, (Lines{"function " + name(closure) + "()", "{", "\treturn 1;", "}",
+                            "trace(" + name(closure) + ");"}))
+        << listing(lines);
+}
+
+// The closure's own activation is scope 0 of its own stack: its slot 1 is
+// its variable, even while a catch that keeps its value in slot 1 is open.
+TEST_F(engine_ClosuresInHandlers, AClosuresOwnSlotIsNotTheCaughtValue) {
+    const std::uint32_t describe = h.name("describe");
+    const std::uint32_t inner = h.addMethod(Code().pushbyte(2).returnvalue());
+    FlowCode f;
+    f.put(Code().newactivation().dup().setlocal(1).pushscope());
+    f.at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(Code().getlocal(1).pushscope().newcatch(0).dup().setlocal(2).dup().pushscope());
+    f.put(Code().swap().setslot(1).getscopeobject(0).newfunction(inner).coerce_a().setslot(1));
+    f.put(Code().findpropstrict(trace).getscopeobject(0).getslot(1).callpropvoid(trace, 1));
+    f.put(Code().popscope().kill(2));
+    f.at("end").put(Code().returnvoid());
+    MethodShape shape;
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    shape.traits = {slotTrait(describe, 1)};
+    const std::uint32_t closure = h.addMethod(f.code(), shape);
+    Code outer;
+    outer.getlocal0().pushscope().newfunction(closure).pop();
+    const Lines lines = h.run(outer, threeParameters);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\ttrace(describe);"), lines.end()) << listing(lines);
+}
+
+// Outside a closure the scope a catch's read names is not told apart from
+// the activation: the read of the catch's slot is the caught value.
+TEST_F(engine_ClosuresInHandlers, InTheMethodItselfTheCatchSlotReadIsTheCaughtValue) {
+    const std::uint32_t mode = h.name("mode");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+    f.at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
+    f.put(Code().dup().pushscope().swap().setslot(1));
+    f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
+    f.put(Code().popscope().kill(5));
+    f.at("end").put(Code().returnvoid());
+    MethodShape shape = threeParameters;
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    shape.traits = {slotTrait(mode, 1)};
+    const Lines lines = run(f, shape);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\ttrace(e);"), lines.end()) << listing(lines);
+}
+
+}  // namespace
+}  // namespace tolvask
