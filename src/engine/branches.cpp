@@ -187,6 +187,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             int indent = state.headerIndent();
             std::string header = fillTemplate("while(%s)", {takePrefix(state) + taken});
             boundText(header);
+            block.headerLine = nextLine(state);
             state.emitAt(indent, std::move(header));
             state.emitAt(indent, "{");
             block.braced = true;
@@ -224,7 +225,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
-        if (block.kind == BlockKind::DoWhile) {
+        if (closesDoWhile(state, instruction.offset)) {
             closeDoWhile(state, takePrefix(state) + taken);
             return;
         }
@@ -232,7 +233,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
-    if (block.kind == BlockKind::DoWhile) {
+    if (closesDoWhile(state, instruction.offset)) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }

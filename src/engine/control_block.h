@@ -77,6 +77,15 @@ struct ControlBlock {
     // A catch block of a handler that has no newcatch instruction.
     bool implicitCatch = false;
     std::uint32_t resumeAt = 0;
+    // A do-while's branch back, which alone closes it (0: unknown, the first
+    // branch closes it), and where its continues and breaks go.
+    std::uint32_t backBranch = 0;
+    std::uint32_t continueAt = 0;
+    std::uint32_t breakAt = 0;
+    // The line of the block's header, before which its label goes once a
+    // jump from a deeper loop or switch leaves it; the label, once printed.
+    std::size_t headerLine = 0;
+    std::string label;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

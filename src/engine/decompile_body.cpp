@@ -5,6 +5,7 @@
 
 #include "abc/abc_file.h"
 #include "engine/body_names.h"
+#include "engine/body_scan.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"
@@ -149,6 +150,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     }
     setUpRegisters(state);
     findTemporaries(state);
+    state.scan = scanBody(body->code);
     findLocalTypes(state);
     context.work.grant(methodIndex, body->code.size());
     findFilterLoops(state);

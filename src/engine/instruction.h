@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/body_names.h"
+#include "engine/body_scan.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 #include "engine/local_type.h"
@@ -89,6 +90,10 @@ public:
     // Registers the body kills: the compiler's own temporaries, found by a
     // scan before the pass.
     std::vector<bool> temporaries;
+    // Loops of the body, found by a scan before the pass (engine/body_scan.cpp).
+    BodyScan scan;
+    // Labels printed so far: the next is "loop" and one more.
+    std::uint32_t labelCount = 0;
     // What the stores into each register say of its type (engine/local_types.cpp).
     std::vector<LocalType> localTypes;
     std::vector<ExprItem*> exprStack;

@@ -158,6 +158,9 @@ void jump(BodyState& state, const Instruction& instruction) {
         switchJump(state, instruction, target)) {
         return;
     }
+    if (elseUpToDoWhileTest(state, instruction, target) || leaveLoop(state, target)) {
+        return;
+    }
     if (loop && target >= loop->end) {
         // The loop's test is where the next round begins.
         state.emit(target == loop->end ? "continue;" : "break;");
@@ -194,8 +197,7 @@ void jump(BodyState& state, const Instruction& instruction) {
     }
     if (state.codeByte(after) == kLabel && target > instruction.offset) {
         if (target == after + 1) {
-            ControlBlock doWhile(BlockKind::DoWhile, 0);
-            openBlock(state, std::move(doWhile), "do");
+            openDoWhile(state, static_cast<std::uint32_t>(after));
         } else {
             state.blockStack.emplace_back(BlockKind::While, static_cast<std::uint32_t>(target));
         }
