@@ -71,6 +71,7 @@ BodyScan scanBody(std::span<const std::uint8_t> code) {
         loop.head = static_cast<std::uint32_t>(branch.target);
         loop.branch = branch.offset;
         loop.exit = branch.offset + branch.length;
+        loop.closedByJump = branch.unconditional;
     }
     // The jump just before a head enters the loop: at its test (while and
     // for-each), or just past the label (do-while).

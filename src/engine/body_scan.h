@@ -20,6 +20,9 @@ struct LoopFacts {
     // jumps there.
     std::uint32_t test = 0;
     bool enteredAtTest = false;  // while and for-each loops; false for do-while
+    // Closed by a jump, not a test: the loop tests at its top, if anywhere
+    // (Haxe's while), and a break out of it is its only way on.
+    bool closedByJump = false;
 };
 
 struct BodyScan {

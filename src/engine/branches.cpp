@@ -229,6 +229,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             closeDoWhile(state, takePrefix(state) + taken);
             return;
         }
+        if (state.conditionPrefix.empty() && breakOnCondition(state, taken, target)) {
+            return;
+        }
         openIf(state, takePrefix(state) + fallThrough, target);
         return;
     }
@@ -239,6 +242,9 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
     }
     // A branch to the next instruction is an if whose block the source left
     // empty: its test still reads what it reads.
+    if (displacement > 0 && state.conditionPrefix.empty() && breakOnCondition(state, taken, target)) {
+        return;
+    }
     if (displacement >= 0) {
         openIf(state, takePrefix(state) + fallThrough, target);
     }

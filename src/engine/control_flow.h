@@ -70,6 +70,12 @@ const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 // between (the label goes before the loop's header). False when `target` is
 // no exit of an open loop.
 bool leaveLoop(BodyState& state, std::int64_t target);
+// A jump that closes a loop opened at its label: closes it, and the blocks
+// still open inside it. False for other jumps.
+bool closesLoopAtJump(BodyState& state, std::uint32_t offset);
+// A conditional branch to where an open loop is left: prints the test that
+// takes it as an if around the break. False for other targets.
+bool breakOnCondition(BodyState& state, const std::string& taken, std::int64_t target);
 // Opens a do-while whose body begins at `head`'s label, with the exits the
 // scan found for it.
 void openDoWhile(BodyState& state, std::uint32_t head);

@@ -97,6 +97,14 @@ bool breakOutOfEnclosingSwitch(BodyState& state, std::int64_t target) {
     return false;
 }
 
+// A jump just before a label enters the loop there: at its test, or past
+// the label into a do-while's body. (A loop the scan found closed by a jump
+// begins at its label, and the jump before it is no entry.)
+bool entersLoop(const BodyState& state, std::int64_t label, std::int64_t target) {
+    const LoopFacts* loop = state.scan.loopAt(static_cast<std::uint32_t>(label));
+    return !loop || loop->enteredAtTest || target == label + 1;
+}
+
 }  // namespace
 
 void jump(BodyState& state, const Instruction& instruction) {
@@ -106,6 +114,10 @@ void jump(BodyState& state, const Instruction& instruction) {
     const bool rootOnly = state.blockStack.size() == 1;
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
+
+    if (closesLoopAtJump(state, instruction.offset)) {
+        return;
+    }
 
     if (block.kind == BlockKind::Try) {
         const ExceptionInfo* range = exceptionOf(state, block);
@@ -161,7 +173,7 @@ void jump(BodyState& state, const Instruction& instruction) {
     if (elseUpToDoWhileTest(state, instruction, target) || leaveLoop(state, target)) {
         return;
     }
-    if (loop && target >= loop->end) {
+    if (loop && loop->backBranch == 0 && target >= loop->end) {
         // The loop's test is where the next round begins.
         state.emit(target == loop->end ? "continue;" : "break;");
         return;
@@ -195,7 +207,7 @@ void jump(BodyState& state, const Instruction& instruction) {
         state.emit("break;");
         return;
     }
-    if (state.codeByte(after) == kLabel && target > instruction.offset) {
+    if (state.codeByte(after) == kLabel && target > instruction.offset && entersLoop(state, after, target)) {
         if (target == after + 1) {
             openDoWhile(state, static_cast<std::uint32_t>(after));
         } else {

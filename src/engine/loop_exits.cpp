@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/control_flow.h"
+#include "engine/handlers.h"
 #include "structure/print_context.h"
+#include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
@@ -20,6 +22,9 @@ struct LoopKindRow {
 };
 
 LoopExits whileExits(const BodyState&, const ControlBlock& block) {
+    if (block.backBranch != 0) {
+        return {block.continueAt, block.breakAt};  // opened at its label
+    }
     // Until its header is printed the pass is in the loop's test.
     return block.started ? LoopExits{block.end, block.resumeAt} : LoopExits{};
 }
@@ -68,13 +73,9 @@ const std::string& labelOf(BodyState& state, ControlBlock& loop) {
     return loop.label;
 }
 
-}  // namespace
-
-bool leaveLoop(BodyState& state, std::int64_t target) {
-    if (target <= 0 || !state.exprStack.empty()) {
-        // A jump that carries a value is part of an expression.
-        return false;
-    }
+// The exit of an open loop `target` is, innermost first: the statement that
+// takes it ("break;", "continue loop1;"), or empty.
+std::string exitStatement(BodyState& state, std::int64_t target) {
     bool innermostLoop = true;
     bool innermostBreakable = true;
     for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend(); ++block) {
@@ -97,11 +98,67 @@ bool leaveLoop(BodyState& state, std::int64_t target) {
             plain = innermostBreakable;
         }
         if (statement) {
-            state.emit(plain ? std::string(statement) + ";" : std::string(statement) + " " + labelOf(state, *block) + ";");
-            return true;
+            return plain ? std::string(statement) + ";" : std::string(statement) + " " + labelOf(state, *block) + ";";
         }
         innermostLoop = false;
         innermostBreakable = false;
+    }
+    return {};
+}
+
+// Pops the blocks above `loop` (still open inside it) and `loop` itself.
+void closeThrough(BodyState& state, std::vector<ControlBlock>::reverse_iterator loop) {
+    const std::size_t depth = static_cast<std::size_t>(state.blockStack.rend() - loop) - 1;
+    while (state.blockStack.size() > depth) {
+        closeInnermost(state);
+    }
+}
+
+}  // namespace
+
+bool leaveLoop(BodyState& state, std::int64_t target) {
+    if (target <= 0 || !state.exprStack.empty()) {
+        // A jump that carries a value is part of an expression.
+        return false;
+    }
+    std::string statement = exitStatement(state, target);
+    if (statement.empty()) {
+        return false;
+    }
+    state.emit(std::move(statement));
+    return true;
+}
+
+bool breakOnCondition(BodyState& state, const std::string& taken, std::int64_t target) {
+    if (target <= 0 || !state.exprStack.empty()) {
+        return false;
+    }
+    // Only breaks: a branch to where a loop goes on is the end of an if
+    // whose block ends the loop's body.
+    bool isBreak = false;
+    for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend() && !isBreak; ++block) {
+        if (const LoopKindRow* row = loopKindRow(block->kind)) {
+            isBreak = row->exits(state, *block).breakAt == target;
+        }
+    }
+    if (!isBreak) {
+        return false;
+    }
+    std::string header = "if(" + taken + ")";
+    boundText(header);
+    state.emit(std::move(header));
+    state.emit("{");
+    state.emitAt(state.statementIndent() + 1, exitStatement(state, target));
+    state.emit("}");
+    return true;
+}
+
+bool closesLoopAtJump(BodyState& state, std::uint32_t offset) {
+    for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend(); ++block) {
+        if (block->kind == BlockKind::While && block->backBranch == offset) {
+            closeThrough(state, block);
+            return true;
+        }
     }
     return false;
 }
@@ -159,3 +216,34 @@ bool closesDoWhile(BodyState& state, std::uint32_t offset) {
 }
 
 }  // namespace tolvask
+
+namespace tolvask::handlers {
+
+// A loop that no jump enters at its test begins at its label: a do-while
+// tested at its bottom, or (closed by a jump back) a loop that tests at its
+// top, if at all, and is left by its breaks.
+void label(BodyState& state, const Instruction& instruction) {
+    const LoopFacts* loop = state.scan.loopAt(instruction.offset);
+    if (!loop || loop->enteredAtTest || !state.exprStack.empty()) {
+        return;
+    }
+    for (const ControlBlock& block : state.blockStack) {
+        if (block.backBranch == loop->branch) {
+            return;  // open already
+        }
+    }
+    if (!loop->closedByJump) {
+        openDoWhile(state, instruction.offset);
+        return;
+    }
+    ControlBlock endless(BlockKind::While, 0);
+    endless.started = true;
+    endless.braced = true;
+    endless.backBranch = loop->branch;
+    endless.continueAt = loop->head;
+    endless.breakAt = loop->exit;
+    endless.resumeAt = loop->exit;
+    openBlock(state, std::move(endless), "while(true)");
+}
+
+}  // namespace tolvask::handlers

@@ -270,6 +270,42 @@ TEST_F(engine_LoopExits, JumpsOutOfAnInnerLoopNameTheOuterLoop) {
     });
 }
 
+// Loops that no jump enters: Haxe writes its while with the test at the
+// top and a jump back, and a do-while as a label and a test at the bottom.
+TEST_F(engine_LoopExits, LoopsBeginningAtTheirLabel) {
+    check({
+        {"a test at the top: the loop is left by a break",
+         [this](FlowCode& f) {
+             f.at("top").put(Code().label().getlocal1()).iffalse("done").put(traceByte(1)).jump("top");
+             f.at("done").put(traceByte(9));
+         },
+         {"while(true)", "{", "\tif(!param1)", "\t{", "\t\tbreak;", "\t}", "\ttrace(1);", "}", "trace(9);"}},
+        {"a jump back to the head in the middle of the body is a continue",
+         [this](FlowCode& f) {
+             f.put(traceByte(0)).at("top").put(Code().label().getlocal1()).iffalse("done");
+             f.put(Code().getlocal2()).iffalse("skip").jump("top").at("skip").put(traceByte(1)).jump("top");
+             f.at("done").put(traceByte(9));
+         },
+         {"trace(0);", "while(true)", "{", "\tif(!param1)", "\t{", "\t\tbreak;", "\t}", "\tif(param2)", "\t{", "\t\tcontinue;",
+          "\t}", "\ttrace(1);", "}", "trace(9);"}},
+        {"a comparison at the top, an if inside",
+         [this](FlowCode& f) {
+             f.at("top").put(Code().label().getlocal1().getlocal2()).branch(0x0C, "done");
+             f.put(Code().getlocal3()).iffalse("skip").put(traceByte(1)).at("skip").put(traceByte(2)).jump("top");
+             f.at("done").put(traceByte(9));
+         },
+         {"while(true)", "{", "\tif(param1 >= param2)", "\t{", "\t\tbreak;", "\t}", "\tif(param3)", "\t{",
+          "\t\ttrace(1);", "\t}", "\ttrace(2);", "}", "trace(9);"}},
+        {"a do-while: a label and a test at the bottom",
+         [this](FlowCode& f) {
+             f.at("top").put(Code().label()).put(traceByte(1)).put(Code().getlocal1()).iffalse("skip");
+             f.put(traceByte(2)).at("skip").put(Code().getlocal2()).iftrue("top").put(traceByte(9));
+         },
+         {"do", "{", "\ttrace(1);", "\tif(param1)", "\t{", "\t\ttrace(2);", "\t}", "}", "while(param2);",
+          "trace(9);"}},
+    });
+}
+
 // The scan's facts, read straight: where each loop's test begins and
 // where it is left, for the shapes the rules rely on.
 TEST(engine_BodyScan, FindsTheExitsOfEachLoop) {
