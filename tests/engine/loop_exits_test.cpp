@@ -3,6 +3,7 @@
 // and with debug lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -304,6 +305,28 @@ TEST_F(engine_LoopExits, LoopsBeginningAtTheirLabel) {
          {"do", "{", "\ttrace(1);", "\tif(param1)", "\t{", "\t\ttrace(2);", "\t}", "}", "while(param2);",
           "trace(9);"}},
     });
+}
+
+// Thousands of loops nested in each other, each with a jump to its test:
+// the scan stays bounded, and the pass stops at its depth limit with its
+// marker, every brace it opened closed.
+TEST_F(engine_LoopExits, DeeplyNestedLoopsEndWithTheDepthMarker) {
+    constexpr int kLoops = 3000;
+    FlowCode f;
+    for (int k = 0; k < kLoops; ++k) {
+        f.at("top" + std::to_string(k)).put(Code().label());
+    }
+    f.put(traceByte(1));
+    for (int k = kLoops - 1; k >= 0; --k) {
+        const std::string tag = std::to_string(k);
+        f.put(Code().getlocal1()).iffalse("skip" + tag).jump("test" + tag).at("skip" + tag);
+        f.at("test" + tag).put(Code().getlocal2()).iftrue("top" + tag);
+    }
+    Lines lines = run(f);
+    EXPECT_TRUE(bracesBalance(lines));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("// TODO: decoding stopped: blocks nested too deep") != std::string::npos;
+    })) << lines.size() << " lines";
 }
 
 // The scan's facts, read straight: where each loop's test begins and
