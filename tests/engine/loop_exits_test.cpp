@@ -136,6 +136,15 @@ TEST_F(engine_LoopExits, ADoWhileBodyKeepsItsBranches) {
          },
          {"do", "{", "\tif(param1)", "\t{", "\t\ttrace(1);", "\t}", "\telse", "\t{", "\t\ttrace(2);", "\t}", "}",
           "while(param2);"}},
+        {"Flex: a return inside, the test a && of two values",
+         [this](FlowCode& f) {
+             f.jump("body").at("top").put(Code().label()).at("body");
+             f.put(Code().getlocal1()).iffalse("skip").put(Code().getlocal1().returnvalue()).at("skip");
+             f.put(traceByte(2)).put(Code().getlocal2().dup()).iffalse("joined").put(Code().pop().getlocal3());
+             f.at("joined").iftrue("top").put(traceByte(9));
+         },
+         {"do", "{", "\tif(param1)", "\t{", "\t\treturn param1;", "\t}", "\ttrace(2);", "}",
+          "while(param2 && param3);", "trace(9);"}},
         {"with debug lines, the continue lands on the test's line",
          [this](FlowCode& f) {
              doWhile(
