@@ -1,5 +1,7 @@
 // The unconditional jump: ends of try ranges and handlers, switch cases,
 // break and continue, loop entries, else parts and conditional operators.
+#include <string>
+
 #include "abc/abc_file.h"
 #include "abc/code_decoders.h"
 #include "engine/control_flow.h"
@@ -174,6 +176,13 @@ void jump(BodyState& state, const Instruction& instruction) {
         return;
     }
     if (loop && loop->backBranch == 0 && target >= loop->end) {
+        if (loop->started && loop->resumeAt != 0 && target > loop->resumeAt) {
+            // Past the loop's end but no exit of an open loop (the update of
+            // a for loop around it, say): the break says least that is wrong,
+            // and the marker says where the jump really goes.
+            state.emit("// TODO: the jump at offset " + std::to_string(instruction.offset) + " goes to offset " +
+                       std::to_string(target) + ", past the end of its loop");
+        }
         // The loop's test is where the next round begins.
         state.emit(target == loop->end ? "continue;" : "break;");
         return;

@@ -280,6 +280,25 @@ TEST_F(engine_LoopExits, JumpsOutOfAnInnerLoopNameTheOuterLoop) {
     });
 }
 
+// A jump out of an inner loop to code of the outer loop's body that is no
+// exit (the update of a for loop): printed as a break after a marker that
+// names where it goes, and the code after the inner loop still prints.
+TEST_F(engine_LoopExits, AJumpPastTheInnerLoopToNoExitIsMarked) {
+    FlowCode f;
+    whileLoop(
+        f, "a",
+        [this](FlowCode& outer) {
+            whileLoop(
+                outer, "b", [this](FlowCode& b) { jumpIf(1, "update", "skip")(b); }, Code().getlocal2());
+            outer.put(traceByte(1)).at("update").put(Code().inclocal_i(3));
+        },
+        Code().getlocal3());
+    const std::string marker = "// TODO: the jump at offset " + std::to_string(f.offsetOf("skip") - 4) +
+                               " goes to offset " + std::to_string(f.offsetOf("update")) + ", past the end of its loop";
+    EXPECT_EQ(run(f), (Lines{"while(param3)", "{", "\twhile(param2)", "\t{", "\t\tif(param1)", "\t\t{",
+                             "\t\t\t" + marker, "\t\t\tbreak;", "\t\t}", "\t}", "\ttrace(1);", "\tparam3++;", "}"}));
+}
+
 // Loops that no jump enters: Haxe writes its while with the test at the
 // top and a jump back, and a do-while as a label and a test at the bottom.
 TEST_F(engine_LoopExits, LoopsBeginningAtTheirLabel) {
