@@ -70,12 +70,16 @@ void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int6
     block.whileTrueEmitted = true;
     block.braced = true;
     block.resumeAt = instruction.offset + instruction.length;
+    block.headerLine = nextLine(state);
     state.emitAt(state.headerIndent(), fillTemplate("while(%s)", {conditionWithEffects(state, block, "true")}));
     state.emitAt(state.headerIndent(), "{");
     follow(state, target);
 }
 
+std::size_t nextLine(const BodyState& state) { return state.context.currentLines->size(); }
+
 void openBlock(BodyState& state, ControlBlock block, std::string header) {
+    block.headerLine = nextLine(state);
     state.emit(std::move(header));
     state.emit("{");
     state.blockStack.push_back(std::move(block));

@@ -2,7 +2,9 @@
 // needs them, gathered once before the pass by scans of the instructions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -10,7 +12,27 @@ namespace tolvask {
 
 class BodyState;
 
+// A loop closed by a branch back to its head.
+struct LoopFacts {
+    std::uint32_t head = 0;    // where the branch back goes (the compiler's label)
+    std::uint32_t branch = 0;  // the branch back: the loop's last instruction
+    std::uint32_t exit = 0;    // after that branch: where a break goes
+    // Where the test begins: where a continue goes. A loop entered by a jump
+    // to its test says so; a do-while only by its continues, so 0 when none
+    // jumps there.
+    std::uint32_t test = 0;
+    bool enteredAtTest = false;  // while and for-each loops; false for do-while
+    // Closed by a jump, not a test: the loop tests at its top, if anywhere
+    // (Haxe's while), and a break out of it is its only way on.
+    bool closedByJump = false;
+};
+
 struct BodyScan {
+    // By head, in code order.
+    std::vector<LoopFacts> loops;
+    // test -> index in `loops` of the innermost loop tested there.
+    std::unordered_map<std::uint32_t, std::size_t> testedAt;
+
     // The update part of a for loop ("i++", "i += 2, j--") by the offset of the
     // loop's test: the code a `continue` in the body jumps to, which runs
     // before the test on every round.
@@ -31,6 +53,10 @@ struct BodyScan {
     // try prints nothing, and the handler is never decoded.
     std::vector<bool> rethrowOnly;
 
+    // The loop whose branch back goes to `head`, or null.
+    const LoopFacts* loopAt(std::uint32_t head) const;
+    // The loop whose test begins at `test` (the loop a jump to it continues), or null.
+    const LoopFacts* loopTestedAt(std::uint32_t test) const;
     // Where the update of the loop whose test is at `test` begins; 0 when that
     // loop has none (a while loop, or a shape the scan does not take for one).
     std::uint32_t updateOf(std::uint32_t test) const {
@@ -43,7 +69,8 @@ struct BodyScan {
 void scanBody(BodyState& state);
 
 // The scans scanBody runs, one concern each.
-void findLoopUpdates(BodyState& state);    // engine/loop_updates.cpp
-void findFinallyShapes(BodyState& state);  // engine/finally_exits.cpp
+void findLoops(std::span<const std::uint8_t> code, BodyScan& scan);  // engine/loop_facts.cpp
+void findLoopUpdates(BodyState& state);                             // engine/loop_updates.cpp
+void findFinallyShapes(BodyState& state);                           // engine/finally_exits.cpp
 
 }  // namespace tolvask

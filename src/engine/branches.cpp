@@ -137,26 +137,6 @@ const ValueBranchShape* valueBranchShape(const BodyState& state, const Instructi
     return nullptr;
 }
 
-// "c ? a : b" as the test of a do-while: the branch forward over the first
-// value leads to the second, which a jump before it skips to reach the
-// loop's branch back. Any other branch forward in a do-while still ends it,
-// as the compilers' "do { ... if(c) break; } while(true)" needs.
-bool isValueInDoWhileTest(const BodyState& state, std::int64_t target) {
-    constexpr int kJump = 0x10;
-    if (state.codeByte(target - 4) != kJump) {
-        return false;
-    }
-    std::int32_t skip = state.codeByte(target - 3) | state.codeByte(target - 2) << 8 | state.codeByte(target - 1) << 16;
-    skip = (skip ^ 0x800000) - 0x800000;  // sign-extends the 24 bits
-    const std::int64_t join = target + skip;
-    const int opcode = state.codeByte(join);
-    if (skip < 0 || opcode < 0x0C || opcode > 0x1A || opcode == kJump || state.codeByte(join + 3) < 0) {
-        return false;
-    }
-    const std::int32_t back = state.codeByte(join + 1) | state.codeByte(join + 2) << 8 | state.codeByte(join + 3) << 16;
-    return ((back ^ 0x800000) - 0x800000) < 0;
-}
-
 void openIf(BodyState& state, std::string condition, std::int64_t target) {
     boundText(condition);
     ControlBlock block(BlockKind::If, static_cast<std::uint32_t>(target < 0 ? 0 : target));
@@ -235,7 +215,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             std::string header = fillTemplate(block.update != 0 ? "for(;%s;)" : "while(%s)", {condition});
             boundText(header);
             block.condition = std::move(condition);
-            block.headerLine = state.context.currentLines->size();
+            block.headerLine = nextLine(state);
             state.emitAt(indent, std::move(header));
             state.emitAt(indent, "{");
             block.braced = true;
@@ -267,20 +247,26 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
             state.conditionPrefixDepth = state.exprStack.size();
             return;
         }
-        if (block.kind == BlockKind::DoWhile && (displacement < 0 || !isValueInDoWhileTest(state, target))) {
+        if (closesDoWhile(state, instruction.offset)) {
             closeDoWhile(state, takePrefix(state) + taken);
+            return;
+        }
+        if (state.conditionPrefix.empty() && breakOnCondition(state, taken, target)) {
             return;
         }
         openIf(state, takePrefix(state) + fallThrough, target);
         return;
     }
 
-    if (block.kind == BlockKind::DoWhile && (displacement < 0 || !isValueInDoWhileTest(state, target))) {
+    if (closesDoWhile(state, instruction.offset)) {
         closeDoWhile(state, takePrefix(state) + taken);
         return;
     }
     // A branch to the next instruction is an if whose block the source left
     // empty: its test still reads what it reads.
+    if (displacement > 0 && state.conditionPrefix.empty() && breakOnCondition(state, taken, target)) {
+        return;
+    }
     if (displacement >= 0) {
         openIf(state, takePrefix(state) + fallThrough, target);
     }

@@ -86,13 +86,21 @@ struct ControlBlock {
     std::uint32_t resumeAt = 0;
     // A do-while loop: the label its test branches back to.
     std::uint32_t loopStart = 0;
+    // A do-while's branch back, which alone closes it (0: unknown, the first
+    // branch closes it), and where its continues and breaks go.
+    std::uint32_t backBranch = 0;
+    std::uint32_t continueAt = 0;
+    std::uint32_t breakAt = 0;
     // A for loop (While): where its update begins (0 for a while loop), and
-    // once decoding is there, the first line the update printed; its header
-    // line, completed with the update when the loop closes.
+    // once decoding is there, the first line the update printed.
     std::uint32_t update = 0;
     bool inUpdate = false;
     std::size_t updateLinesFrom = 0;
+    // The line of the block's header: a for loop's is completed with the
+    // update when the loop closes, and a label goes before it once a jump
+    // from a deeper loop or switch leaves it; the label, once printed.
     std::size_t headerLine = 0;
+    std::string label;
     // Statements met in a loop's test before its header (stores, steps, calls
     // left on no stack): they run before each test, so the test's comma
     // expression holds them.

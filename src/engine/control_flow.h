@@ -22,6 +22,8 @@ ControlBlock* innermostBlockOfKind(BodyState& state, BlockKind kind);
 // Pushes a block whose header and opening brace are printed at the statement
 // indent of the code around it.
 void openBlock(BodyState& state, ControlBlock block, std::string header);
+// The index the next printed line gets: the header line of a block.
+std::size_t nextLine(const BodyState& state);
 // The test of the innermost While block, not started yet, always goes back
 // to the loop body: prints "while(true)" and follows `target`.
 void openEndlessLoop(BodyState& state, const Instruction& instruction, std::int64_t target);
@@ -74,6 +76,32 @@ bool leavesDispatchSwitch(BodyState& state, std::int64_t target);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 
+// A jump to where an open loop continues or is left: prints "continue;" or
+// "break;", naming the loop's label when a deeper loop or switch stands
+// between (the label goes before the loop's header). False when `target` is
+// no exit of an open loop.
+// The statement that takes the exit of an open loop at `target`, innermost
+// first ("break;", "continue loop1;"), or empty when `target` is none.
+std::string exitStatement(BodyState& state, std::int64_t target);
+bool leaveLoop(BodyState& state, std::int64_t target);
+// A jump that closes a loop opened at its label: closes it, and the blocks
+// still open inside it. False for other jumps.
+bool closesLoopAtJump(BodyState& state, std::uint32_t offset);
+// A conditional branch to where an open loop is left: prints the test that
+// takes it as an if around the break. False for other targets.
+bool breakOnCondition(BodyState& state, const std::string& taken, std::int64_t target);
+// Opens a do-while whose body begins at `head`'s label, with the exits the
+// scan found for it.
+void openDoWhile(BodyState& state, std::uint32_t head);
+// Whether a conditional branch at `offset` is the test that closes a
+// do-while; blocks still open inside it are closed first.
+bool closesDoWhile(BodyState& state, std::uint32_t offset);
+// A jump that ends the then-part of an if in a do-while body and goes to the
+// loop's test: the rest of the body is the else part. (Where the scan
+// misjudged the test, an else still says what the code does; a continue
+// would skip code.) False for other jumps.
+bool elseUpToDoWhileTest(BodyState& state, const Instruction& instruction, std::int64_t target);
+
 // The condition under which a conditional branch falls through, its operands
 // popped: "a < b" for ifnlt, "a" for iffalse, "!a" for iftrue.
 std::string fallThroughCondition(BodyState& state, const Instruction& instruction);
@@ -100,8 +128,5 @@ void enterLoopUpdate(BodyState& state, std::uint32_t offset);
 // A for loop closes: its update lines move into its header "for(;test;update)";
 // an update that prints anything but expressions leaves it a while loop.
 void finishLoopHeader(BodyState& state, ControlBlock& block);
-// Whether a jump to `target` is a continue of the innermost loop, a for loop
-// whose update begins there.
-bool isLoopUpdate(BodyState& state, std::int64_t target);
 
 }  // namespace tolvask

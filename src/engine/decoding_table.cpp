@@ -23,7 +23,7 @@ constexpr OpcodeRow kRows[] = {
     {0x06, "dxns", L::U30, h::defaultXmlNamespace, false},
     {0x07, "dxnslate", L::None, h::defaultXmlNamespaceLate, false},
     {0x08, "kill", L::U30, h::kill, true},
-    {0x09, "label", L::None, h::nop, false},
+    {0x09, "label", L::None, h::label, false},
     {0x0C, "ifnlt", L::S24, h::conditionalBranch, false},
     {0x0D, "ifnle", L::S24, h::conditionalBranch, false},
     {0x0E, "ifngt", L::S24, h::conditionalBranch, false},

@@ -5,6 +5,7 @@
 
 #include "abc/abc_file.h"
 #include "engine/body_names.h"
+#include "engine/body_scan.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"

@@ -88,6 +88,7 @@ void throwValue(BodyState&, const Instruction&);
 void conditionalBranch(BodyState&, const Instruction&);
 void jump(BodyState&, const Instruction&);
 void lookupSwitch(BodyState&, const Instruction&);
+void label(BodyState&, const Instruction&);  // the head of a loop not entered by a jump (loop_exits.cpp)
 void newCatch(BodyState&, const Instruction&);
 void hasNext2(BodyState&, const Instruction&);
 void hasNext(BodyState&, const Instruction&);

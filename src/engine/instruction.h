@@ -120,6 +120,8 @@ public:
     // Registers the body kills: the compiler's own temporaries, found by a
     // scan before the pass.
     std::vector<bool> temporaries;
+    // Labels printed so far: the next is "loop" and one more.
+    std::uint32_t labelCount = 0;
     // What the stores into each register say of its type (engine/local_types.cpp).
     std::vector<LocalType> localTypes;
     std::vector<ExprItem*> exprStack;

@@ -2,6 +2,7 @@
 // break and continue, loop entries, else parts and conditional operators.
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "abc/abc_file.h"
@@ -95,12 +96,12 @@ ExprItem* iteratedCollection(BodyState& state, std::int64_t offset) {
 // A jump out of a switch case: a break when it goes to the end of the switch,
 // a continue when it goes past that end to the test of a loop around the
 // switch (the loop's end is where its next round is decided).
-const char* leavingStatement(BodyState& state, const SwitchState& cases, std::int64_t target) {
+std::string leavingStatement(BodyState& state, const SwitchState& cases, std::int64_t target) {
     if (target == cases.end) {
         return "break;";
     }
-    if (isLoopUpdate(state, target)) {
-        return "continue;";
+    if (std::string exit = exitStatement(state, target); !exit.empty()) {
+        return exit;
     }
     for (const BlockKind kind : {BlockKind::While, BlockKind::ForEach}) {
         const ControlBlock* loop = innermostBlockOfKind(state, kind);
@@ -161,6 +162,14 @@ bool breakOutOfEnclosingSwitch(BodyState& state, std::int64_t target) {
     return false;
 }
 
+// A jump just before a label enters the loop there: at its test, or past
+// the label into a do-while's body. (A loop the scan found closed by a jump
+// begins at its label, and the jump before it is no entry.)
+bool entersLoop(const BodyState& state, std::int64_t label, std::int64_t target) {
+    const LoopFacts* loop = state.scan.loopAt(static_cast<std::uint32_t>(label));
+    return !loop || loop->enteredAtTest || target == label + 1;
+}
+
 }  // namespace
 
 void jump(BodyState& state, const Instruction& instruction) {
@@ -181,6 +190,10 @@ void jump(BodyState& state, const Instruction& instruction) {
     if (openDispatchSwitch(state, instruction)) {
         return;
     }
+    if (closesLoopAtJump(state, instruction.offset)) {
+        return;
+    }
+
     if (block.kind == BlockKind::Try) {
         const ExceptionInfo* range = exceptionOf(state, block);
         // Debug instructions may stand between the range's end and the jump.
@@ -234,11 +247,17 @@ void jump(BodyState& state, const Instruction& instruction) {
         switchJump(state, instruction, target)) {
         return;
     }
-    if (state.exprStack.empty() && isLoopUpdate(state, target)) {
-        state.emit("continue;");
+    if (elseUpToDoWhileTest(state, instruction, target) || leaveLoop(state, target)) {
         return;
     }
-    if (loop && target >= loop->end) {
+    if (loop && loop->backBranch == 0 && target >= loop->end) {
+        if (loop->started && loop->resumeAt != 0 && target > loop->resumeAt) {
+            // Past the loop's end but no exit of an open loop (the update of
+            // a for loop around it, say): the break says least that is wrong,
+            // and the marker says where the jump really goes.
+            state.emit("// TODO: the jump at offset " + std::to_string(instruction.offset) + " goes to offset " +
+                       std::to_string(target) + ", past the end of its loop");
+        }
         // The loop's test is where the next round begins.
         state.emit(target == loop->end ? "continue;" : "break;");
         return;
@@ -279,11 +298,9 @@ void jump(BodyState& state, const Instruction& instruction) {
         state.emit("break;");
         return;
     }
-    if (state.codeByte(after) == kLabel && target > instruction.offset) {
+    if (state.codeByte(after) == kLabel && target > instruction.offset && entersLoop(state, after, target)) {
         if (target == after + 1) {
-            ControlBlock doWhile(BlockKind::DoWhile, 0);
-            doWhile.loopStart = static_cast<std::uint32_t>(after);
-            openBlock(state, std::move(doWhile), "do");
+            openDoWhile(state, static_cast<std::uint32_t>(after));
         } else {
             state.blockStack.emplace_back(BlockKind::While, static_cast<std::uint32_t>(target));
             state.blockStack.back().update = state.scan.updateOf(static_cast<std::uint32_t>(target));

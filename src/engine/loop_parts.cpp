@@ -133,19 +133,4 @@ void finishLoopHeader(BodyState& state, ControlBlock& block) {
     lines.setText(block.headerLine, std::move(header));
 }
 
-bool isLoopUpdate(BodyState& state, std::int64_t target) {
-    for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend(); ++block) {
-        switch (block->kind) {
-        case BlockKind::While:
-            return block->started && block->update != 0 && block->update == target;
-        case BlockKind::DoWhile:
-        case BlockKind::ForEach:
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 }  // namespace tolvask

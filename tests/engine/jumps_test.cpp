@@ -234,14 +234,18 @@ TEST_F(engine_Jumps, AJumpPastTheEndOfTheCodeIsNotFollowed) {
 // Following a backward jump that opens nothing would only decode again what
 // was printed already.
 TEST_F(engine_Jumps, ABackwardJumpThatOpensNothingIsNotFollowed) {
+    Code toItself;
+    toItself.append(traceByte(1)).jump(-4).append(traceByte(2));
+    EXPECT_EQ(h.run(toItself), (Lines{"trace(1);", "trace(2);"}));
+}
+
+// A jump back to a label that no jump enters closes a loop begun there:
+// the loop prints, and what follows it is decoded once.
+TEST_F(engine_Jumps, AJumpBackToALabelIsAnEndlessLoop) {
     Code toTheStart;
     toTheStart.label().append(traceByte(1));
     toTheStart.jump(-static_cast<std::int32_t>(toTheStart.size() + 4)).append(traceByte(2));
-    Code toItself;
-    toItself.append(traceByte(1)).jump(-4).append(traceByte(2));
-    for (const Code* body : {&toTheStart, &toItself}) {
-        EXPECT_EQ(h.run(*body), (Lines{"trace(1);", "trace(2);"}));
-    }
+    EXPECT_EQ(h.run(toTheStart), (Lines{"while(true)", "{", "\ttrace(1);", "}", "trace(2);"}));
 }
 
 // Shapes other compilers write, and places where the plain rules would print
