@@ -169,22 +169,26 @@ TEST_F(engine_Jumps, AConditionalOperatorLeavesOneValueAndNoLines) {
     });
 }
 
+// A statement before each inner if keeps the ifs apart: with nothing
+// between them, their branches are one condition (condition_chains_test).
 TEST_F(engine_Jumps, NestedIfsEndingAtOneOffsetCloseInnermostFirst) {
     check({
         {"two ifs",
          [this](FlowCode& f) {
-             f.put(Code().getlocal1()).iffalse("end").put(Code().getlocal2()).iffalse("end").put(traceByte(1));
+             f.put(Code().getlocal1()).iffalse("end").put(traceByte(0));
+             f.put(Code().getlocal2()).iffalse("end").put(traceByte(1));
              f.at("end").put(traceByte(2));
          },
-         {"if(param1)", "{", "\tif(param2)", "\t{", "\t\ttrace(1);", "\t}", "}", "trace(2);"}},
+         {"if(param1)", "{", "\ttrace(0);", "\tif(param2)", "\t{", "\t\ttrace(1);", "\t}", "}", "trace(2);"}},
         {"three ifs, the innermost on a comparison",
          [this](FlowCode& f) {
-             f.put(Code().getlocal1()).iffalse("end").put(Code().getlocal2()).iffalse("end");
+             f.put(Code().getlocal1()).iffalse("end").put(traceByte(0));
+             f.put(Code().getlocal2()).iffalse("end").put(traceByte(0));
              f.put(Code().getlocal2().getlocal3()).branch(0x0C, "end").put(traceByte(1));
              f.at("end").put(traceByte(2));
          },
-         {"if(param1)", "{", "\tif(param2)", "\t{", "\t\tif(param2 < param3)", "\t\t{", "\t\t\ttrace(1);", "\t\t}",
-          "\t}", "}", "trace(2);"}},
+         {"if(param1)", "{", "\ttrace(0);", "\tif(param2)", "\t{", "\t\ttrace(0);", "\t\tif(param2 < param3)",
+          "\t\t{", "\t\t\ttrace(1);", "\t\t}", "\t}", "}", "trace(2);"}},
     });
 }
 
