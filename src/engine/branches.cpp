@@ -190,6 +190,14 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
 
     ExprItem* right = state.pop();
     ExprItem* left = oneOperand ? right : state.pop();
+    auto link = state.chainBranches.find(instruction.offset);
+    if (oneOperand && link != state.chainBranches.end() && !state.conditionPrefix.empty() &&
+        state.conditionPrefixDepth == state.exprStack.size() + (link->second.copied ? 0 : 1)) {
+        // A && or || inside the value this part tests: its left side waits
+        // in the prefix, and the part is the whole of it.
+        right = state.make(state.abc.booleanType, takePrefix(state) + right->text);
+        left = right;
+    }
     std::string fallThrough;
     std::string taken;
     if (opcode == kIfTrue) {

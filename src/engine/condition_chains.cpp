@@ -17,6 +17,7 @@ constexpr std::uint8_t kLookupSwitch = 0x1B;
 constexpr std::uint8_t kPop = 0x29;
 constexpr std::uint8_t kDup = 0x2A;
 constexpr std::uint8_t kConvertB = 0x76;
+constexpr std::uint8_t kCoerceA = 0x82;
 constexpr std::uint8_t kCoerceB = 0x81;
 constexpr std::uint8_t kNot = 0x96;
 
@@ -120,7 +121,8 @@ public:
                 return std::nullopt;
             }
             const std::uint8_t opcode = at->opcode;
-            if (opcode == kConvertB || opcode == kCoerceB || opcode == kNop || isDebugOpcode(opcode)) {
+            if (opcode == kConvertB || opcode == kCoerceB || opcode == kCoerceA || opcode == kNop ||
+                isDebugOpcode(opcode)) {
                 offset = at->end;
                 continue;
             }

@@ -119,6 +119,18 @@ TEST_F(engine_ConditionChains, AnElsePartFollowsTheWholeCondition) {
                              "trace(3);"}));
 }
 
+// Haxe's switch of two cases on one string: "x == A || x == B" ending in
+// ifne, and the case's end a jump to the very next instruction. Read as
+// nested ifs, the return after the switch was lost when x was A.
+TEST_F(engine_ConditionChains, HaxeOrChainEndingInAJumpToTheNextInstruction) {
+    FlowCode f;
+    f.put(Code().getlocal1().pushstring(h.string("A"))).branch(0x13, "then");
+    f.put(Code().getlocal1().pushstring(h.string("B"))).branch(kIfNe, "end");
+    f.at("then").put(traceByte(1)).jump("end").at("end").put(Code().getlocal2().returnvalue());
+    EXPECT_EQ(run(f),
+              (Lines{"if(param1 == \"A\" || param1 == \"B\")", "{", "\ttrace(1);", "}", "return param2;"}));
+}
+
 // ASC 2.0 writes && and || as values, but a value that a branch reads at
 // once is a condition: the copy of the left side goes straight on through
 // the branch at the join (through a not there, too).
@@ -161,6 +173,14 @@ TEST_F(engine_ConditionChains, CopiedOperandsThatOnlyABranchReadsAreConditions) 
              then(f);
          },
          ifOn("!param1 || !!param2")},
+        {"Flex's a && (b || c): coerce_a at each join",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup()).iffalse("and").put(Code().pop().getlocal2().coerce_a().dup());
+             f.iftrue("or").put(Code().pop().getlocal3().coerce_a()).at("or").put(Code().coerce_a().convert_b());
+             f.at("and").iffalse("else");
+             then(f);
+         },
+         ifOn("param1 && (param2 || param3)")},
         {"Flex's a != undefined && b != \"\" (equals; not)",
          [&](FlowCode& f) {
              f.put(Code().getlocal1().pushundefined().op(kEquals).not_().dup()).iffalse("join");
