@@ -2,6 +2,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/e4x_filters.h"
+#include "structure/output_lines.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -78,9 +79,19 @@ void openBlock(BodyState& state, ControlBlock block, std::string header) {
 }
 
 void closeInnermost(BodyState& state) {
-    bool braced = state.innermost().braced;
+    const ControlBlock& block = state.innermost();
+    bool braced = block.braced;
+    std::size_t elseLine = block.kind == BlockKind::If ? block.elseLine : ControlBlock::kNoElse;
+    LineList& lines = *state.context.currentLines;
+    if (elseLine != ControlBlock::kNoElse) {
+        elseLine += lines.insertions() - block.elseInsertions;
+    }
     state.blockStack.pop_back();
     if (braced && !state.blockStack.empty()) {
+        // An else holding one if is an else-if: printed flat, as it was written.
+        if (elseLine != ControlBlock::kNoElse && lines.joinElseIf(elseLine)) {
+            return;
+        }
         state.emit("}");
     }
 }
@@ -141,6 +152,8 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
                 block.elseEnd = 0;
                 int indent = state.headerIndent();
                 state.emitAt(indent, "}");
+                block.elseLine = state.context.currentLines->size();
+                block.elseInsertions = state.context.currentLines->insertions();
                 state.emitAt(indent, "else");
                 state.emitAt(indent, "{");
             } else {

@@ -77,6 +77,11 @@ struct ControlBlock {
     // A catch block of a handler that has no newcatch instruction.
     bool implicitCatch = false;
     std::uint32_t resumeAt = 0;
+    // Where an if's "else" line was printed, and how many lines had been
+    // inserted above by then (kNoElse: no else part).
+    static constexpr std::size_t kNoElse = static_cast<std::size_t>(-1);
+    std::size_t elseLine = kNoElse;
+    std::size_t elseInsertions = 0;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

@@ -192,6 +192,38 @@ TEST_F(engine_Jumps, NestedIfsEndingAtOneOffsetCloseInnermostFirst) {
     });
 }
 
+// An else that holds one if, with its own else parts, prints flat as
+// "else if"; an else that holds more than that keeps its braces.
+TEST_F(engine_Jumps, AnElseHoldingOneIfPrintsAsElseIf) {
+    check({
+        {"if, else if, else",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2)).jump("end");
+             f.at("e2").put(traceByte(3)).at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else if(param2)", "{", "\ttrace(2);", "}", "else", "{",
+          "\ttrace(3);", "}", "trace(9);"}},
+        {"three tests, the last without else",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2)).jump("end");
+             f.at("e2").put(Code().getlocal3()).iffalse("end").put(traceByte(3));
+             f.at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else if(param2)", "{", "\ttrace(2);", "}", "else if(param3)", "{",
+          "\ttrace(3);", "}", "trace(9);"}},
+        {"an else with a statement after its if",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2));
+             f.at("e2").put(traceByte(3)).at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else", "{", "\tif(param2)", "\t{", "\t\ttrace(2);", "\t}",
+          "\ttrace(3);", "}", "trace(9);"}},
+    });
+}
+
 TEST_F(engine_Jumps, BlocksEndingWhereALoopResumesCloseInTheSamePass) {
     check({
         {"an if around a while",
