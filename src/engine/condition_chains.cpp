@@ -32,26 +32,28 @@ constexpr std::size_t kMaxChainParts = 64;
 // Instructions that end a statement or change the flow: no part of a
 // condition holds one. A pop does only after the branch of a copied operand.
 constexpr std::uint8_t kStatementOpcodes[] = {
-    0x03,                    // throw
-    0x05,                    // setsuper
-    0x06, 0x07,              // dxns, dxnslate
-    0x08,                    // kill
-    0x09,                    // label: a loop begins
-    0x10,                    // jump
-    0x1B,                    // lookupswitch
-    0x1C, 0x1D, 0x30,        // pushwith, popscope, pushscope
-    0x29,                    // pop
-    0x32,                    // hasnext2: the test of a for-in loop
-    0x47, 0x48,              // returnvoid, returnvalue
-    0x49, 0x4E, 0x4F,        // constructsuper, callsupervoid, callpropvoid
-    0x5A,                    // newcatch
-    0x61, 0x68, 0x6D, 0x6F,  // setproperty, initproperty, setslot, setglobalslot
+    0x03,                          // throw
+    0x05,                          // setsuper
+    0x06, 0x07,                    // dxns, dxnslate
+    0x08,                          // kill
+    0x09,                          // label: a loop begins
+    0x10,                          // jump
+    0x1B,                          // lookupswitch
+    0x1C, 0x1D, 0x30,              // pushwith, popscope, pushscope
+    0x29,                          // pop
+    0x32,                          // hasnext2: the test of a for-in loop
+    0x47, 0x48,                    // returnvoid, returnvalue
+    0x49, 0x4E, 0x4F,              // constructsuper, callsupervoid, callpropvoid
+    0x5A,                          // newcatch
+    0x61, 0x68, 0x6D, 0x6F,        // setproperty, initproperty, setslot, setglobalslot
     0x63, 0xD4, 0xD5, 0xD6, 0xD7,  // setlocal
     0x78,                          // checkfilter
     0x92, 0x94, 0xC2, 0xC3,        // inclocal, declocal, inclocal_i, declocal_i
 };
 
-bool isConditional(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
+bool isConditional(std::uint8_t opcode) {
+    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
+}
 
 bool endsStatement(std::uint8_t opcode) {
     return std::find(std::begin(kStatementOpcodes), std::end(kStatementOpcodes), opcode) != std::end(kStatementOpcodes);
@@ -151,7 +153,8 @@ public:
                 if ((opcode == kIfTrue) != value) {
                     return at->end;
                 }
-                return at->target < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(at->target));
+                return at->target < 0 ? std::nullopt
+                                      : std::optional<std::uint32_t>(static_cast<std::uint32_t>(at->target));
             }
             return std::nullopt;
         }

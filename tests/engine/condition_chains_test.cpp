@@ -1,13 +1,14 @@
 // Conditions made of several branches: the chains Flex and Haxe write for
 // && and ||, ASC 2.0's copied operands whose value only a branch reads, and
 // the exact negation of comparisons.
+#include "engine/condition_chains.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/condition_chains.h"
 #include "engine_harness.h"
 #include "flow_code.h"
 
@@ -115,8 +116,8 @@ TEST_F(engine_ConditionChains, AnElsePartFollowsTheWholeCondition) {
     FlowCode f;
     f.put(Code().getlocal1()).iffalse("else").put(Code().getlocal2()).iffalse("else");
     f.put(traceByte(1)).jump("end").at("else").put(traceByte(2)).at("end").put(traceByte(3));
-    EXPECT_EQ(run(f), (Lines{"if(param1 && param2)", "{", "\ttrace(1);", "}", "else", "{", "\ttrace(2);", "}",
-                             "trace(3);"}));
+    EXPECT_EQ(run(f),
+              (Lines{"if(param1 && param2)", "{", "\ttrace(1);", "}", "else", "{", "\ttrace(2);", "}", "trace(3);"}));
 }
 
 // Haxe's switch of two cases on one string: "x == A || x == B" ending in
@@ -127,8 +128,7 @@ TEST_F(engine_ConditionChains, HaxeOrChainEndingInAJumpToTheNextInstruction) {
     f.put(Code().getlocal1().pushstring(h.string("A"))).branch(0x13, "then");
     f.put(Code().getlocal1().pushstring(h.string("B"))).branch(kIfNe, "end");
     f.at("then").put(traceByte(1)).jump("end").at("end").put(Code().getlocal2().returnvalue());
-    EXPECT_EQ(run(f),
-              (Lines{"if(param1 == \"A\" || param1 == \"B\")", "{", "\ttrace(1);", "}", "return param2;"}));
+    EXPECT_EQ(run(f), (Lines{"if(param1 == \"A\" || param1 == \"B\")", "{", "\ttrace(1);", "}", "return param2;"}));
 }
 
 // ASC 2.0 writes && and || as values, but a value that a branch reads at
@@ -247,10 +247,14 @@ TEST_F(engine_ConditionChains, PartsJoinWithTheParenthesesTheyNeed) {
          {{"!a", "a", 4, 2, 0, 0}, {"b", "!b", 9, 4, 0, 0}, {"c", "!c", 9, 6, 0, 0}},
          "(a || b) && c",
          "!a && !b || !c"},
-        {"a ? b : c && d", {{"a ? b : c", "!(a ? b : c)", 9, 2, 0, 0}, {"d", "!d", 9, 4, 0, 0}},
-         "(a ? b : c) && d", "!(a ? b : c) || !d"},
-        {"x = y || z", {{"!(x = y)", "x = y", 4, 2, 0, 0}, {"z == 1", "z != 1", 9, 4, 0, 0}},
-         "(x = y) || z == 1", "!(x = y) && z != 1"},
+        {"a ? b : c && d",
+         {{"a ? b : c", "!(a ? b : c)", 9, 2, 0, 0}, {"d", "!d", 9, 4, 0, 0}},
+         "(a ? b : c) && d",
+         "!(a ? b : c) || !d"},
+        {"x = y || z",
+         {{"!(x = y)", "x = y", 4, 2, 0, 0}, {"z == 1", "z != 1", 9, 4, 0, 0}},
+         "(x = y) || z == 1",
+         "!(x = y) && z != 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,10 +287,8 @@ TEST_F(engine_ConditionChains, NegationsStayExact) {
         {"!(a < b), untyped", Code().getlocal1().getlocal3().op(kLessThan).not_(), false, "!(param1 < param3)"},
         {"!(a < b), int", Code().getlocal1().getlocal2().op(kLessThan).not_(), true, "param1 >= param2"},
         {"!(a < 5), int and a literal", Code().getlocal1().pushbyte(5).op(kLessThan).not_(), true, "param1 >= 5"},
-        {"!(a < b), int and untyped", Code().getlocal1().getlocal3().op(kLessThan).not_(), true,
-         "!(param1 < param3)"},
-        {"!!(a == b): two nots", Code().getlocal1().getlocal3().op(kEquals).not_().not_(), false,
-         "param1 == param3"},
+        {"!(a < b), int and untyped", Code().getlocal1().getlocal3().op(kLessThan).not_(), true, "!(param1 < param3)"},
+        {"!!(a == b): two nots", Code().getlocal1().getlocal3().op(kEquals).not_().not_(), false, "param1 == param3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
