@@ -4,6 +4,7 @@
 #include "engine/e4x_filters.h"
 #include "engine/value_joins.h"
 #include "structure/operators.h"
+#include "structure/output_lines.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -92,8 +93,17 @@ void closeInnermost(BodyState& state) {
         flushTestEffects(state, block, state.headerIndent());
     }
     bool braced = block.braced;
+    std::size_t elseLine = block.kind == BlockKind::If ? block.elseLine : ControlBlock::kNoElse;
+    LineList& lines = *state.context.currentLines;
+    if (elseLine != ControlBlock::kNoElse) {
+        elseLine += lines.insertions() - block.elseInsertions;
+    }
     state.blockStack.pop_back();
     if (braced && !state.blockStack.empty()) {
+        // An else holding one if is an else-if: printed flat, as it was written.
+        if (elseLine != ControlBlock::kNoElse && lines.joinElseIf(elseLine)) {
+            return;
+        }
         state.emit("}");
     }
 }
@@ -169,6 +179,8 @@ std::uint32_t closeEndedBlocks(BodyState& state, std::uint32_t offset) {
                 block.elseEnd = 0;
                 int indent = state.headerIndent();
                 state.emitAt(indent, "}");
+                block.elseLine = state.context.currentLines->size();
+                block.elseInsertions = state.context.currentLines->insertions();
                 state.emitAt(indent, "else");
                 state.emitAt(indent, "{");
             } else {

@@ -16,29 +16,31 @@ constexpr std::uint8_t kIfFalse = 0x12;
 constexpr std::uint8_t kIfStrictNe = 0x1A;
 constexpr std::uint8_t kDup = 0x2A;
 
-struct ComparisonTexts {
+// Each two-operand branch tests one comparison, and is taken when it holds
+// or when it does not.
+struct BranchTest {
     std::uint8_t opcode;
-    const char* fallThrough;  // when the code after the branch runs
-    const char* taken;        // when the branch is taken
+    std::uint8_t comparison;  // equals, strictequals, lessthan, ...
+    bool takenWhenTrue;
 };
 
-constexpr ComparisonTexts kComparisons[] = {
-    {0x0C, "%s < %s", "%s >= %s"},    // ifnlt
-    {0x0D, "%s <= %s", "%s > %s"},    // ifnle
-    {0x0E, "%s > %s", "%s <= %s"},    // ifngt
-    {0x0F, "%s >= %s", "%s < %s"},    // ifnge
-    {0x13, "%s != %s", "%s == %s"},   // ifeq
-    {0x14, "%s == %s", "%s != %s"},   // ifne
-    {0x15, "%s >= %s", "%s < %s"},    // iflt
-    {0x16, "%s > %s", "%s <= %s"},    // ifle
-    {0x17, "%s <= %s", "%s > %s"},    // ifgt
-    {0x18, "%s < %s", "%s >= %s"},    // ifge
-    {0x19, "%s !== %s", "%s === %s"}, // ifstricteq
-    {0x1A, "%s === %s", "%s !== %s"}, // ifstrictne
+constexpr BranchTest kBranchTests[] = {
+    {0x0C, 0xAD, false},  // ifnlt
+    {0x0D, 0xAE, false},  // ifnle
+    {0x0E, 0xAF, false},  // ifngt
+    {0x0F, 0xB0, false},  // ifnge
+    {0x13, 0xAB, true},   // ifeq
+    {0x14, 0xAB, false},  // ifne
+    {0x15, 0xAD, true},   // iflt
+    {0x16, 0xAE, true},   // ifle
+    {0x17, 0xAF, true},   // ifgt
+    {0x18, 0xB0, true},   // ifge
+    {0x19, 0xAC, true},   // ifstricteq
+    {0x1A, 0xAC, false},  // ifstrictne
 };
 
-const ComparisonTexts* comparisonOf(std::uint8_t opcode) {
-    for (const ComparisonTexts& row : kComparisons) {
+const BranchTest* branchTestOf(std::uint8_t opcode) {
+    for (const BranchTest& row : kBranchTests) {
         if (row.opcode == opcode) {
             return &row;
         }
@@ -46,9 +48,21 @@ const ComparisonTexts* comparisonOf(std::uint8_t opcode) {
     return nullptr;
 }
 
+// The conditions under which a two-operand branch falls through and is taken.
+void comparisonTexts(const BodyState& state, const BranchTest& test, const ExprItem& left, const ExprItem& right,
+                     std::string& fallThrough, std::string& taken) {
+    std::string holds = comparisonText(test.comparison, left, right);
+    std::string fails = negatedComparison(state, test.comparison, left, right);
+    taken = test.takenWhenTrue ? holds : fails;
+    fallThrough = test.takenWhenTrue ? std::move(fails) : std::move(holds);
+}
+
 // "!" dropped from a negated single operand, else added, with parentheses
 // around a text of several parts.
 std::string negation(const ExprItem& operand) {
+    if (const std::string* exact = operand.exactNegation()) {
+        return *exact;
+    }
     const std::string& text = operand.text;
     if (!text.empty() && text[0] == '!' && isSingleOperand(text.substr(1))) {
         return text.substr(1);
@@ -137,6 +151,42 @@ const ValueBranchShape* valueBranchShape(const BodyState& state, const Instructi
     return nullptr;
 }
 
+// A branch of a condition made of several (engine/condition_chains.cpp): a
+// part before the last is kept, and decoding goes on with the next part;
+// at the last, the texts become those of the whole condition. True when the
+// branch is done with.
+bool conditionPart(BodyState& state, const Instruction& instruction, std::string& fallThrough, std::string& taken) {
+    auto found = state.chainBranches.find(instruction.offset);
+    if (found == state.chainBranches.end()) {
+        return false;
+    }
+    const ChainBranch& link = found->second;
+    if (link.copied) {
+        state.pop();  // the operand whose copy the branch took
+    }
+    if (instruction.offset == link.first) {
+        state.conditionParts.clear();
+    }
+    state.conditionParts.push_back({fallThrough, taken, link.target, link.resumeAt, 0, 0});
+    if (link.parts == 0) {
+        follow(state, link.resumeAt);
+        return true;
+    }
+    std::vector<ConditionPart> parts = std::move(state.conditionParts);
+    state.conditionParts.clear();
+    if (parts.size() == link.parts && joinConditionParts(parts)) {
+        fallThrough = std::move(parts.front().goesOn);
+        taken = std::move(parts.front().jumps);
+        return false;
+    }
+    // Decoding came to the last branch without reading every part before
+    // it: what it read is printed, the branch stands for itself.
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        state.emit("// TODO: a part of this condition read apart: " + parts[i].goesOn);
+    }
+    return false;
+}
+
 void openIf(BodyState& state, std::string condition, std::int64_t target) {
     boundText(condition);
     ControlBlock block(BlockKind::If, static_cast<std::uint32_t>(target < 0 ? 0 : target));
@@ -155,6 +205,14 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
 
     ExprItem* right = state.pop();
     ExprItem* left = oneOperand ? right : state.pop();
+    auto link = state.chainBranches.find(instruction.offset);
+    if (oneOperand && link != state.chainBranches.end() && !state.conditionPrefix.empty() &&
+        state.conditionPrefixDepth == state.exprStack.size() + (link->second.copied ? 0 : 1)) {
+        // A && or || inside the value this part tests: its left side waits
+        // in the prefix, and the part is the whole of it.
+        right = state.make(state.abc.booleanType, takePrefix(state) + right->text);
+        left = right;
+    }
     std::string fallThrough;
     std::string taken;
     if (opcode == kIfTrue) {
@@ -163,9 +221,11 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
     } else if (opcode == kIfFalse) {
         fallThrough = right->text;
         taken = negation(*right);
-    } else if (const ComparisonTexts* texts = comparisonOf(opcode)) {
-        fallThrough = formatTwo(texts->fallThrough, *left, *right);
-        taken = formatTwo(texts->taken, *left, *right);
+    } else if (const BranchTest* test = branchTestOf(opcode)) {
+        comparisonTexts(state, *test, *left, *right, fallThrough, taken);
+    }
+    if (!right->isJunk && !left->isJunk && conditionPart(state, instruction, fallThrough, taken)) {
+        return;
     }
 
     // Junk left by an obfuscator, and tests of a constant: resolved, not printed.
@@ -286,8 +346,12 @@ std::string fallThroughCondition(BodyState& state, const Instruction& instructio
         return right->text;
     }
     ExprItem* left = state.pop();
-    const ComparisonTexts* texts = comparisonOf(instruction.opcode);
-    return texts ? formatTwo(texts->fallThrough, *left, *right) : std::string();
+    std::string fallThrough;
+    std::string taken;
+    if (const BranchTest* test = branchTestOf(instruction.opcode)) {
+        comparisonTexts(state, *test, *left, *right, fallThrough, taken);
+    }
+    return fallThrough;
 }
 
 }  // namespace tolvask

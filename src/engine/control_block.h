@@ -105,6 +105,11 @@ struct ControlBlock {
     // left on no stack): they run before each test, so the test's comma
     // expression holds them.
     std::vector<std::string> testEffects;
+    // Where an if's "else" line was printed, and how many lines had been
+    // inserted above by then (kNoElse: no else part).
+    static constexpr std::size_t kNoElse = static_cast<std::size_t>(-1);
+    std::size_t elseLine = kNoElse;
+    std::size_t elseInsertions = 0;
     std::unique_ptr<IterationState> iteration;
     std::unique_ptr<SwitchState> switchState;
     std::unique_ptr<ConditionalState> conditional;

@@ -6,6 +6,7 @@
 #include "abc/abc_file.h"
 #include "engine/body_names.h"
 #include "engine/body_scan.h"
+#include "engine/condition_chains.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"
@@ -160,6 +161,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     findFilterLoops(state);
     findValueBranches(state);
     findDispatchSwitches(state);
+    findConditionChains(state);
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.
     const std::size_t enclosingTextBound = context.bodyTextBound;

@@ -25,6 +25,15 @@ struct ExprItem {
     // so that a store of it can print as "i++" or "++i" where the source did.
     const ExprItem* stepped = nullptr;
     int step = 0;
+    // The exact negation of a comparison ("a != b" for "a == b"; "a >= b" for
+    // "a < b" only over integers, where no NaN can make both false), and the
+    // text it negates: a text changed since (a variable's name) has none.
+    std::string negatedText;
+    std::string negatedOf;
+
+    const std::string* exactNegation() const {
+        return !negatedText.empty() && negatedOf == text ? &negatedText : nullptr;
+    }
 };
 
 // Owns every item made while a class's bodies are decompiled; items are shared

@@ -11,6 +11,7 @@
 
 #include "engine/body_names.h"
 #include "engine/body_scan.h"
+#include "engine/condition_chains.h"
 #include "engine/control_block.h"
 #include "engine/expr_item.h"
 #include "engine/local_type.h"
@@ -139,6 +140,10 @@ public:
     const ExprItem* shortCircuitCopy = nullptr;
     // The stack depth of the operand that conditionPrefix joins.
     std::size_t conditionPrefixDepth = 0;
+    // The branches of the conditions made of several, by offset (found by a
+    // scan before the pass), and the parts of the one being read.
+    std::unordered_map<std::uint32_t, ChainBranch> chainBranches;
+    std::vector<ConditionPart> conditionParts;
     // An inclocal or declocal whose variable the next instruction reads: that
     // read is "++i" or "--i" (the sign), when it is decoded at that offset.
     std::uint32_t steppedRead = 0;

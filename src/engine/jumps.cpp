@@ -309,7 +309,11 @@ void jump(BodyState& state, const Instruction& instruction) {
         return;
     }
     if (block.kind == BlockKind::If && !block.condition.empty() && target >= block.end) {
-        block.elseEnd = static_cast<std::uint32_t>(target);
+        // Haxe ends a then-part with a jump to the next instruction: the
+        // else-part it skips is empty, and printing one says nothing.
+        if (target != block.end || after != target) {
+            block.elseEnd = static_cast<std::uint32_t>(target);
+        }
         return;
     }
     if (target > instruction.offset) {

@@ -296,14 +296,23 @@ void typeOf(BodyState& state, const Instruction&) {
 
 // The right side of a && or || that ends in a not takes the left side with
 // it, as a comparison does; a not deeper in that side leaves it alone.
+// "!(a == b)" is "a != b" for every value: the negation a comparison knows
+// is printed in its place.
 void logicalNot(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
-    std::string text = prefixed('!', *value);
+    const std::string* exact = value->exactNegation();
+    std::string text = exact ? *exact : prefixed('!', *value);
     if (!state.conditionPrefix.empty() && state.exprStack.size() + 1 == state.conditionPrefixDepth) {
         text = std::move(state.conditionPrefix) + text;
         state.conditionPrefix.clear();
+        exact = nullptr;
     }
-    state.push(state.make(state.abc.booleanType, std::move(text)));
+    ExprItem* result = state.make(state.abc.booleanType, std::move(text));
+    if (exact) {
+        result->negatedOf = result->text;
+        result->negatedText = value->text;
+    }
+    state.push(result);
 }
 
 void bitNot(BodyState& state, const Instruction&) {

@@ -98,6 +98,23 @@ constexpr OperatorRow kComparison[] = {
     {0xAF, "%s > %s"},  {0xB0, "%s >= %s"},  {0xB1, "%s instanceof %s"}, {0xB3, "%s is %s"},
 };
 
+// The negation of each comparison that has one, and whether it holds for
+// every value or only between integers.
+struct InverseRow {
+    std::uint8_t opcode;
+    const char* pattern;
+    bool exactForAnyValue;
+};
+
+constexpr InverseRow kInverses[] = {
+    {0xAB, "%s != %s", true},  {0xAC, "%s !== %s", true}, {0xAD, "%s >= %s", false},
+    {0xAE, "%s > %s", false},  {0xAF, "%s <= %s", false}, {0xB0, "%s < %s", false},
+};
+
+bool isInteger(const BodyState& state, const ExprItem& item) {
+    return item.type != 0 && (item.type == state.abc.intType || item.type == state.abc.uintType);
+}
+
 template <std::size_t N>
 const char* patternOf(const OperatorRow (&rows)[N], std::uint8_t opcode) {
     for (const OperatorRow& row : rows) {
@@ -276,18 +293,40 @@ void applyArithmeticOperator(BodyState& state, const Instruction& instruction) {
     state.push(state.make(type, formatTwo(patternOf(kArithmetic, instruction.opcode), *left, *right)));
 }
 
+std::string comparisonText(std::uint8_t opcode, const ExprItem& left, const ExprItem& right) {
+    return formatTwo(patternOf(kComparison, opcode), left, right);
+}
+
+std::string negatedComparison(const BodyState& state, std::uint8_t opcode, const ExprItem& left,
+                              const ExprItem& right) {
+    for (const InverseRow& row : kInverses) {
+        if (row.opcode == opcode && (row.exactForAnyValue || (isInteger(state, left) && isInteger(state, right)))) {
+            return formatTwo(row.pattern, left, right);
+        }
+    }
+    return "!(" + comparisonText(opcode, left, right) + ")";
+}
+
 void applyComparisonOperator(BodyState& state, const Instruction& instruction) {
     ExprItem* right = state.pop();
     ExprItem* left = state.pop();
-    std::string text = formatTwo(patternOf(kComparison, instruction.opcode), *left, *right);
+    std::string text = comparisonText(instruction.opcode, *left, *right);
     // "a && !(b == c)": the not that follows joins the prefix to its own value.
     constexpr int kNot = 0x96;
     const bool negatedNext = state.codeByte(std::int64_t{instruction.offset} + instruction.length) == kNot;
+    std::string negated;
     if (!state.conditionPrefix.empty() && !negatedNext) {
         text = state.conditionPrefix + text;
         state.conditionPrefix.clear();
+    } else {
+        negated = negatedComparison(state, instruction.opcode, *left, *right);
     }
-    state.push(state.make(state.abc.booleanType, std::move(text)));
+    ExprItem* result = state.make(state.abc.booleanType, std::move(text));
+    if (!negated.empty() && negated[0] != '!') {
+        result->negatedOf = result->text;
+        result->negatedText = std::move(negated);
+    }
+    state.push(result);
 }
 
 }  // namespace tolvask

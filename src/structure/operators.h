@@ -42,6 +42,12 @@ std::string argumentList(BodyState& state, std::uint32_t count, bool parenthesis
 // Pops the run-time name of a MultinameL or MultinameLA; null for other kinds.
 ExprItem* popRuntimeName(BodyState& state, std::uint8_t multinameKind);
 
+// A comparison (equals .. greaterequals) over two items, and its negation:
+// "a != b" for "a == b", "a >= b" for "a < b" only when both sides are
+// integers, "!(a < b)" otherwise (NaN makes "a < b" and "a >= b" both false).
+std::string comparisonText(std::uint8_t opcode, const ExprItem& left, const ExprItem& right);
+std::string negatedComparison(const BodyState& state, std::uint8_t opcode, const ExprItem& left, const ExprItem& right);
+
 void applyArithmeticOperator(BodyState& state, const Instruction& instruction);
 void applyComparisonOperator(BodyState& state, const Instruction& instruction);
 

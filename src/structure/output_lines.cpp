@@ -18,6 +18,37 @@ void LineList::insertLine(std::size_t position, int indent, std::string text) {
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position),
                   OutputLine{LineKind::Plain, indent < 0 ? 0 : indent, std::move(text)});
+    ++insertions_;
+}
+
+bool LineList::joinElseIf(std::size_t elseLine) {
+    if (elseLine + 2 >= lines_.size()) {
+        return false;
+    }
+    const int indent = lines_[elseLine].indent;
+    const OutputLine& header = lines_[elseLine + 2];
+    if (lines_[elseLine].text != "else" || lines_[elseLine + 1].text != "{" || lines_[elseLine + 1].indent != indent ||
+        header.text.compare(0, 3, "if(") != 0 || header.indent != indent + 1) {
+        return false;
+    }
+    // At the if's own level only its braces and its else parts.
+    for (std::size_t i = elseLine + 3; i < lines_.size(); ++i) {
+        const OutputLine& line = lines_[i];
+        if (line.indent < indent + 1) {
+            return false;
+        }
+        if (line.indent == indent + 1 && line.text != "{" && line.text != "}" && line.text != "else" &&
+            line.text.compare(0, 8, "else if(") != 0) {
+            return false;
+        }
+    }
+    lines_[elseLine].text = "else " + header.text;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(elseLine) + 1,
+                 lines_.begin() + static_cast<std::ptrdiff_t>(elseLine) + 3);
+    for (std::size_t i = elseLine + 1; i < lines_.size(); ++i) {
+        --lines_[i].indent;
+    }
+    return true;
 }
 
 bool LineList::lineBeforeLastIs(LineKind kind, const OutputLine** line) const {

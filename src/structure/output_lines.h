@@ -31,6 +31,14 @@ public:
     void removeLastLine();
     // Gives line `position` a new text; a position past the end changes nothing.
     void setText(std::size_t position, std::string text);
+    // "else", "{" at `elseLine`, then nothing but one if statement with its
+    // else parts (the closing brace of the else not printed yet): the if
+    // joins the line of its else, "else if(...)", and its lines move one
+    // level out. False, changing nothing, when the else holds anything more.
+    bool joinElseIf(std::size_t elseLine);
+    // How many lines insertLine has put in: an index taken before moves on by
+    // those put in before it.
+    std::size_t insertions() const { return insertions_; }
 
     const std::vector<OutputLine>& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }
@@ -38,6 +46,7 @@ public:
 
 private:
     std::vector<OutputLine> lines_;
+    std::size_t insertions_ = 0;
 };
 
 // The text of the lines as files and the editor get it: a non-empty line is

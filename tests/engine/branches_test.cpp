@@ -28,16 +28,18 @@ protected:
         const char* taken;
     };
     static constexpr Comparison kComparisons[] = {
-        {0x0C, "ifnlt", "param1 < param2", "param1 >= param2"},
-        {0x0D, "ifnle", "param1 <= param2", "param1 > param2"},
-        {0x0E, "ifngt", "param1 > param2", "param1 <= param2"},
-        {0x0F, "ifnge", "param1 >= param2", "param1 < param2"},
+        // Untyped operands may be NaN, which fails "<" and ">=" alike: the
+        // negation of an order comparison keeps its "!".
+        {0x0C, "ifnlt", "param1 < param2", "!(param1 < param2)"},
+        {0x0D, "ifnle", "param1 <= param2", "!(param1 <= param2)"},
+        {0x0E, "ifngt", "param1 > param2", "!(param1 > param2)"},
+        {0x0F, "ifnge", "param1 >= param2", "!(param1 >= param2)"},
         {0x13, "ifeq", "param1 != param2", "param1 == param2"},
         {0x14, "ifne", "param1 == param2", "param1 != param2"},
-        {0x15, "iflt", "param1 >= param2", "param1 < param2"},
-        {0x16, "ifle", "param1 > param2", "param1 <= param2"},
-        {0x17, "ifgt", "param1 <= param2", "param1 > param2"},
-        {0x18, "ifge", "param1 < param2", "param1 >= param2"},
+        {0x15, "iflt", "!(param1 < param2)", "param1 < param2"},
+        {0x16, "ifle", "!(param1 <= param2)", "param1 <= param2"},
+        {0x17, "ifgt", "!(param1 > param2)", "param1 > param2"},
+        {0x18, "ifge", "!(param1 >= param2)", "param1 >= param2"},
         {0x19, "ifstricteq", "param1 !== param2", "param1 === param2"},
         {0x1A, "ifstrictne", "param1 === param2", "param1 !== param2"},
     };
@@ -92,7 +94,9 @@ TEST_F(engine_Branches, IftrueAndIffalseNegateTheirOperandWhereTheyMust) {
              f.put(Code().getlocal1().not_().dup()).iffalse("rhs").put(Code().pop().getlocal2().getlocal3().op(0xAD));
              f.at("rhs");
          },
-         "!param1 && param2 < param3", "!(!param1 && param2 < param3)"},
+         // Read by the branch at once, the value is a condition of two parts:
+         // its negation is the parts' negations joined.
+         "!param1 && param2 < param3", "param1 || !(param2 < param3)"},
     };
     for (const Operand& operand : operands) {
         SCOPED_TRACE(operand.what);

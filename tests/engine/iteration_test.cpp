@@ -247,7 +247,7 @@ TEST_F(engine_HaxeIteration, ShortCircuitsOverAConstant) {
         {"|| into a register", orValue, {"var _loc_5:Boolean = param1 || param2;"}},
         {"&& as an if's test", andTest, {"if(!param1 && param2)", "{", "\ttrace(1);", "}"}},
         {"a negated comparison on the right", negatedComparison,
-         {"if(!param1 && !(param2 == null))", "{", "\ttrace(1);", "}"}},
+         {"if(!param1 && param2 != null)", "{", "\ttrace(1);", "}"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -169,22 +169,58 @@ TEST_F(engine_Jumps, AConditionalOperatorLeavesOneValueAndNoLines) {
     });
 }
 
+// A statement before each inner if keeps the ifs apart: with nothing
+// between them, their branches are one condition (condition_chains_test).
 TEST_F(engine_Jumps, NestedIfsEndingAtOneOffsetCloseInnermostFirst) {
     check({
         {"two ifs",
          [this](FlowCode& f) {
-             f.put(Code().getlocal1()).iffalse("end").put(Code().getlocal2()).iffalse("end").put(traceByte(1));
+             f.put(Code().getlocal1()).iffalse("end").put(traceByte(0));
+             f.put(Code().getlocal2()).iffalse("end").put(traceByte(1));
              f.at("end").put(traceByte(2));
          },
-         {"if(param1)", "{", "\tif(param2)", "\t{", "\t\ttrace(1);", "\t}", "}", "trace(2);"}},
+         {"if(param1)", "{", "\ttrace(0);", "\tif(param2)", "\t{", "\t\ttrace(1);", "\t}", "}", "trace(2);"}},
         {"three ifs, the innermost on a comparison",
          [this](FlowCode& f) {
-             f.put(Code().getlocal1()).iffalse("end").put(Code().getlocal2()).iffalse("end");
+             f.put(Code().getlocal1()).iffalse("end").put(traceByte(0));
+             f.put(Code().getlocal2()).iffalse("end").put(traceByte(0));
              f.put(Code().getlocal2().getlocal3()).branch(0x0C, "end").put(traceByte(1));
              f.at("end").put(traceByte(2));
          },
-         {"if(param1)", "{", "\tif(param2)", "\t{", "\t\tif(param2 < param3)", "\t\t{", "\t\t\ttrace(1);", "\t\t}",
-          "\t}", "}", "trace(2);"}},
+         {"if(param1)", "{", "\ttrace(0);", "\tif(param2)", "\t{", "\t\ttrace(0);", "\t\tif(param2 < param3)",
+          "\t\t{", "\t\t\ttrace(1);", "\t\t}", "\t}", "}", "trace(2);"}},
+    });
+}
+
+// An else that holds one if, with its own else parts, prints flat as
+// "else if"; an else that holds more than that keeps its braces.
+TEST_F(engine_Jumps, AnElseHoldingOneIfPrintsAsElseIf) {
+    check({
+        {"if, else if, else",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2)).jump("end");
+             f.at("e2").put(traceByte(3)).at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else if(param2)", "{", "\ttrace(2);", "}", "else", "{",
+          "\ttrace(3);", "}", "trace(9);"}},
+        {"three tests, the last without else",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2)).jump("end");
+             f.at("e2").put(Code().getlocal3()).iffalse("end").put(traceByte(3));
+             f.at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else if(param2)", "{", "\ttrace(2);", "}", "else if(param3)", "{",
+          "\ttrace(3);", "}", "trace(9);"}},
+        {"an else with a statement after its if",
+         [this](FlowCode& f) {
+             f.put(Code().getlocal1()).iffalse("e1").put(traceByte(1)).jump("end");
+             f.at("e1").put(Code().getlocal2()).iffalse("e2").put(traceByte(2));
+             f.at("e2").put(traceByte(3)).at("end").put(traceByte(9));
+         },
+         {"if(param1)", "{", "\ttrace(1);", "}", "else", "{", "\tif(param2)", "\t{", "\t\ttrace(2);", "\t}",
+          "\ttrace(3);", "}", "trace(9);"}},
     });
 }
 

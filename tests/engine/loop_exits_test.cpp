@@ -334,7 +334,7 @@ TEST_F(engine_LoopExits, LoopsBeginningAtTheirLabel) {
              f.put(Code().getlocal3()).iffalse("skip").put(traceByte(1)).at("skip").put(traceByte(2)).jump("top");
              f.at("done").put(traceByte(9));
          },
-         {"while(true)", "{", "\tif(param1 >= param2)", "\t{", "\t\tbreak;", "\t}", "\tif(param3)", "\t{",
+         {"while(true)", "{", "\tif(!(param1 < param2))", "\t{", "\t\tbreak;", "\t}", "\tif(param3)", "\t{",
           "\t\ttrace(1);", "\t}", "\ttrace(2);", "}", "trace(9);"}},
         {"a do-while: a label and a test at the bottom",
          [this](FlowCode& f) {

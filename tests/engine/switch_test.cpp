@@ -96,10 +96,18 @@ TEST_F(engine_Switch, ABreakFromInsideACaseBodyKeepsTheRestOfTheCase) {
          {"	if(param2)", "	{", "		trace(3);", "		break;", "	}"}},
         {"in an if in an if",
          [this](FlowCode& f) {
+             // trace(5) keeps the ifs apart: with nothing between, they are one if on "param2 && param3".
+             f.put(Code().getlocal2()).iffalse("K").put(traceByte(5)).put(Code().getlocal3()).iffalse("K");
+             f.put(traceByte(3)).jump("E").at("K");
+         },
+         {"	if(param2)", "	{", "		trace(5);", "		if(param3)", "		{", "			trace(3);", "			break;", "		}",
+          "	}"}},
+        {"in an if on two conditions",
+         [this](FlowCode& f) {
              f.put(Code().getlocal2()).iffalse("K").put(Code().getlocal3()).iffalse("K");
              f.put(traceByte(3)).jump("E").at("K");
          },
-         {"	if(param2)", "	{", "		if(param3)", "		{", "			trace(3);", "			break;", "		}", "	}"}},
+         {"	if(param2 && param3)", "	{", "		trace(3);", "		break;", "	}"}},
         {"before more of the case",
          [this](FlowCode& f) {
              f.put(Code().getlocal2()).iffalse("K").put(traceByte(3)).jump("E");

@@ -482,9 +482,25 @@ TEST_F(engine_Termination, BracesBalanceInEveryBody) {
 // with a marker, and the braces still pair up; no line carries thousands of
 // TABs.
 TEST_F(engine_Termination, BlocksNestedTooDeepStopTheBody) {
+    // Nothing between the branches: they are conditions of a few ifs, not
+    // one block each, and print as such.
+    FlowCode chained;
+    for (int i = 0; i < 2000; ++i) {
+        chained.put(Code().getlocal1()).iftrue("end");
+    }
+    chained.put(traceByte(1)).at("end").put(Code().returnvoid());
+    Lines joined = run(chained);
+    EXPECT_TRUE(bracesBalance(joined));
+    EXPECT_EQ(std::count_if(joined.begin(), joined.end(),
+                            [](const std::string& line) { return line.ends_with("\ttrace(1);"); }),
+              1)
+        << listing(joined);
+
+    // A statement after each branch (a value made and dropped) keeps every
+    // branch an if of its own.
     FlowCode f;
     for (int i = 0; i < 2000; ++i) {
-        f.put(Code().getlocal1()).iftrue("end");
+        f.put(Code().getlocal1()).iftrue("end").put(Code().pushbyte(0).pop());
     }
     f.put(traceByte(1)).at("end").put(Code().returnvoid());
     Lines lines = run(f);

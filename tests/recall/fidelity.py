@@ -96,6 +96,59 @@ def text_counts(outdir):
     return markers, empty_ifs
 
 
+# An instruction of `tolvask-cli bytecode`: "  OFFSET  MNEMONIC [operands]"; a branch shows "-> TARGET".
+INSTRUCTION = re.compile(r"^\s+(\d+)\s+(\S+)(?:.*?-> (\d+))?")
+CONDITIONAL = re.compile(r"^if")
+
+
+def qualified_classes(tree):
+    """The qualified names of the classes in a `tolvask-cli list --json` tree, each once."""
+    found, stack = [], [tree]
+    while stack:
+        node = stack.pop()
+        if node.get("kind") == "class" and node.get("qualified") and node["qualified"] not in found:
+            found.append(node["qualified"])
+        stack.extend(reversed(node.get("children", [])))
+    return found
+
+
+def branches_to_next(listing):
+    """Conditional branches whose target is the very next instruction, in a bytecode listing:
+    the ifs whose block the source itself left empty."""
+    count, pending = 0, None
+    for line in listing.splitlines():
+        m = INSTRUCTION.match(line)
+        if not m:
+            pending = None  # a method's header: its first instruction follows no branch
+            continue
+        offset = int(m.group(1))
+        if pending is not None and pending == offset:
+            count += 1
+        pending = int(m.group(3)) if CONDITIONAL.match(m.group(2)) and m.group(3) else None
+    return count
+
+
+def bytecode_empty_branches(cli, swf, jobs=2):
+    """How many empty branches the bytecode of swf's classes has (None when it cannot be listed)."""
+    try:
+        r = subprocess.run([cli, "list", "--json", swf], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           timeout=EXPORT_TIMEOUT)
+        classes = qualified_classes(json.loads(r.stdout.decode("utf-8", "replace")))
+    except (subprocess.TimeoutExpired, ValueError, OSError):
+        return None
+
+    def one(name):
+        try:
+            out = subprocess.run([cli, "bytecode", swf, name], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 timeout=EXPORT_TIMEOUT).stdout
+        except subprocess.TimeoutExpired:
+            return 0
+        return branches_to_next(out.decode("utf-8", "replace"))
+
+    with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        return sum(pool.map(one, classes))
+
+
 # as3check prints one line per file it rejects: "PATH:LINE: message (Kind[, N problems])".
 SYNTAX_FAILURE = re.compile(r"^(.+?\.as):(\d+): (.*)$")
 
@@ -140,11 +193,12 @@ def percent(found, total):
     return None if total == 0 else 100.0 * found / total
 
 
-def measure(cli, work, files=None, jobs=2, corpus=CORPUS):
+def measure(cli, work, files=None, jobs=2, corpus=CORPUS, count_branches=False):
     """Exports each corpus file to work/<stem>/ and runs abcrecall over it.
     Returns a list of dicts, one per file: name, export status, per-kind figures summed over
     the file's documents (strings, names, numbers, script strings, script names), markers and
-    empty if blocks."""
+    empty if blocks; with count_branches, the bytecode's branches to the next instruction
+    too (a listing of every class: the report wants it, the tests do not)."""
     files = files if files is not None else corpus_swfs(corpus)
     os.makedirs(work, exist_ok=True)
     paths = [os.path.join(corpus, name) for name in files]
@@ -173,7 +227,9 @@ def measure(cli, work, files=None, jobs=2, corpus=CORPUS):
         markers, empty_ifs = text_counts(outdir) if os.path.isdir(outdir) else ({}, 0)
         results.append({"name": name, "outdir": outdir, "swf": os.path.join(corpus, name),
                         "export": status, "export_last": last, "classes": classes,
-                        "kinds": kinds, "markers": markers, "empty_ifs": empty_ifs})
+                        "kinds": kinds, "markers": markers, "empty_ifs": empty_ifs,
+                        "empty_branches": bytecode_empty_branches(cli, os.path.join(corpus, name), jobs)
+                        if count_branches else None})
     return results
 
 
@@ -193,7 +249,9 @@ def shown(value):
 
 def total_of(results):
     """The figures of all files together."""
-    total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0}
+    total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0,
+             "empty_branches": None if all(r.get("empty_branches") is None for r in results)
+             else sum(r["empty_branches"] or 0 for r in results)}
     if results and all("syntax" in r for r in results):
         total["syntax"] = {"files": sum(r["syntax"]["files"] for r in results),
                            "failing": [f for r in results for f in r["syntax"]["failing"]]}
@@ -217,11 +275,13 @@ def syntax_shown(result):
 
 def table(results):
     """One line per file and one for all: set recall of strings (and occurrences), names (and
-    occurrences), numbers, script-level strings and names; marker lines; empty if blocks; and,
-    once add_syntax has run, the files as3check rejects of those written."""
+    occurrences), numbers, script-level strings and names; marker lines; empty if blocks, and
+    beside them the branches to the next instruction the bytecode has (the empty ifs the
+    source had: e.if minus b.if were made by the decompiler); and, once add_syntax has run,
+    the files as3check rejects of those written."""
     with_syntax = bool(results) and all("syntax" in r for r in results)
-    row = "%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s" + (" %7s" if with_syntax else "")
-    head = ("file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if")
+    row = "%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s %5s" + (" %7s" if with_syntax else "")
+    head = ("file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if", "b.if")
     lines = [row % (head + (("as3bad",) if with_syntax else ()))]
     for r in results + [total_of(results)]:
         for kind in KINDS:
@@ -229,6 +289,7 @@ def table(results):
         cells = (os.path.basename(r["name"]), shown(set_pct(r, "strings")), shown(occ_pct(r, "strings")),
                  shown(set_pct(r, "names")), shown(occ_pct(r, "names")), shown(set_pct(r, "numbers")),
                  shown(set_pct(r, "script strings")), shown(set_pct(r, "script names")),
-                 str(sum(r["markers"].values())), str(r["empty_ifs"]))
+                 str(sum(r["markers"].values())), str(r["empty_ifs"]),
+                 "-" if r.get("empty_branches") is None else str(r["empty_branches"]))
         lines.append(row % (cells + ((syntax_shown(r),) if with_syntax else ())))
     return lines

@@ -153,5 +153,51 @@ TEST(structure_OutputLines, TextsAreStoredAsGiven) {
     EXPECT_EQ(writeLines(lines), withNul + "\r\n  padded  \r\n");
 }
 
+// An else that holds one if statement, its own else parts included, is
+// printed "else if": the if joins the else's line, its lines one level out.
+TEST(structure_OutputLines, AnElseHoldingOneIfJoinsIt) {
+    struct Line {
+        int indent;
+        const char* text;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Line> lines;  // from the "else"; its closing brace not yet printed
+        std::vector<Line> joined;  // empty: nothing changes
+    };
+    const Row rows[] = {
+        {"an if", {{1, "else"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {3, "f();"}, {2, "}"}},
+         {{1, "else if(b)"}, {1, "{"}, {2, "f();"}, {1, "}"}}},
+        {"an if with its else",
+         {{1, "else"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {3, "f();"}, {2, "}"}, {2, "else"}, {2, "{"}, {3, "g();"},
+          {2, "}"}},
+         {{1, "else if(b)"}, {1, "{"}, {2, "f();"}, {1, "}"}, {1, "else"}, {1, "{"}, {2, "g();"}, {1, "}"}}},
+        {"an if with an else-if joined already",
+         {{1, "else"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {2, "}"}, {2, "else if(c)"}, {2, "{"}, {2, "}"}},
+         {{1, "else if(b)"}, {1, "{"}, {1, "}"}, {1, "else if(c)"}, {1, "{"}, {1, "}"}}},
+        {"a statement after the if", {{1, "else"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {2, "}"}, {2, "g();"}}, {}},
+        {"a statement before the if", {{1, "else"}, {1, "{"}, {2, "g();"}, {2, "if(b)"}, {2, "{"}, {2, "}"}}, {}},
+        {"two ifs", {{1, "else"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {2, "}"}, {2, "if(c)"}, {2, "{"}, {2, "}"}}, {}},
+        {"a name that begins with if", {{1, "else"}, {1, "{"}, {2, "ifCount = 1;"}}, {}},
+        {"no else", {{1, "f();"}, {1, "{"}, {2, "if(b)"}, {2, "{"}, {2, "}"}}, {}},
+        {"too short", {{1, "else"}, {1, "{"}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LineList lines;
+        lines.appendLine(0, "g();");
+        for (const Line& line : row.lines) {
+            lines.appendLine(line.indent, line.text);
+        }
+        const std::vector<Line>& expected = row.joined.empty() ? row.lines : row.joined;
+        EXPECT_EQ(lines.joinElseIf(1), !row.joined.empty());
+        ASSERT_EQ(lines.size(), expected.size() + 1);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(lines.lines()[i + 1].indent, expected[i].indent) << i;
+            EXPECT_EQ(lines.lines()[i + 1].text, expected[i].text) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvask
