@@ -196,7 +196,8 @@ namespace {
 
 // Texts that bind looser than the "." or "[" after them: "255.toString()"
 // does not parse (the dot is read as the number's), "-255.toString(2)" and
-// "typeof(x).length" apply their operator to the member instead.
+// "typeof(x).length" apply their operator to the member instead, and
+// "n++.toString()" is no member access at all.
 bool bindsLooserThanMember(const std::string& text) {
     if (text.empty()) {
         return false;
@@ -204,7 +205,8 @@ bool bindsLooserThanMember(const std::string& text) {
     char first = text[0];
     bool number = (first >= '0' && first <= '9') || first == '.';
     bool prefixOperator = first == '-' || first == '+' || first == '!' || first == '~';
-    return number || prefixOperator || text.starts_with("typeof") || text.starts_with("void ");
+    bool postfixStep = text.ends_with("++") || text.ends_with("--");
+    return number || prefixOperator || postfixStep || text.starts_with("typeof") || text.starts_with("void ");
 }
 
 }  // namespace
