@@ -193,6 +193,26 @@ protected:
     Lines run(const FlowCode& code, const RunOptions& options = {}) {
         return h.run(code.code(), threeParameters, options);
     }
+
+    // A shape of code and the lines it prints at statement indent 0.
+    struct Shape {
+        const char* what;
+        std::function<void(FlowCode&)> build;
+        Lines expected;
+    };
+
+    // Every shape at the top of a body and two levels in: indents follow
+    // the statement indent of the code around them.
+    void check(const std::vector<Shape>& shapes) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.what);
+            FlowCode f;
+            shape.build(f);
+            Lines lines = run(f);
+            EXPECT_EQ(lines, shape.expected) << listing(lines);
+            EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(shape.expected, 2));
+        }
+    }
     Lines run(const FlowCode& code, const MethodShape& shape, const RunOptions& options = {}) {
         return h.run(code.code(), shape, options);
     }

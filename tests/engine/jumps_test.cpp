@@ -18,24 +18,6 @@ using Lines = std::vector<std::string>;
 
 class engine_Jumps : public FlowFixture {
 protected:
-    struct Shape {
-        const char* what;
-        std::function<void(FlowCode&)> build;
-        Lines expected;  // at statement indent 0
-    };
-
-    // Every shape at the top of a body and two levels in: indents follow
-    // the statement indent of the code around them.
-    void check(const std::vector<Shape>& shapes) {
-        for (const Shape& shape : shapes) {
-            SCOPED_TRACE(shape.what);
-            FlowCode f;
-            shape.build(f);
-            EXPECT_EQ(run(f), shape.expected);
-            EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(shape.expected, 2));
-        }
-    }
-
     // The compiler's registers of a loop over param1: the object in 6 and the
     // index in 7, both declared before the loop.
     const Lines loopRegisters = {"var _loc_7:int = 0;", "var _loc_6:* = param1;"};

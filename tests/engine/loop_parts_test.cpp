@@ -20,23 +20,6 @@ using Lines = std::vector<std::string>;
 
 class engine_LoopParts : public FlowFixture {
 protected:
-    struct Shape {
-        const char* what;
-        std::function<void(FlowCode&)> build;
-        Lines expected;  // at statement indent 0
-    };
-
-    void check(const std::vector<Shape>& shapes) {
-        for (const Shape& shape : shapes) {
-            SCOPED_TRACE(shape.what);
-            FlowCode f;
-            shape.build(f);
-            Lines lines = run(f);
-            EXPECT_EQ(lines, shape.expected) << listing(lines);
-            EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(shape.expected, 2));
-        }
-    }
-
     std::uint32_t shift = h.name("shift");
     std::uint32_t length = h.name("length");
 
