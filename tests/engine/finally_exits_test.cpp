@@ -103,6 +103,50 @@ TEST_F(engine_FinallyExits, ABreakOrContinueInTheTryLeavesTheLoopAndNotTheFinall
     }
 }
 
+// for(var i:int = 0; i < param1; i++) { try { if(param2) continue; trace(1);
+// } finally { trace(2); } trace(5); } trace(9); in a method whose locals
+// are slots of an activation (asc.jar makes one for a catch): the continue
+// comes back from the finally to the update, which reads and stores the
+// slot. That update is the loop's, or the continue would leave the try
+// open around the rest of the body.
+TEST_F(engine_FinallyExits, AContinueThroughTheFinallyGoesToTheUpdateOfSlots) {
+    struct Row {
+        const char* what;
+        Code bodyStart;  // at the loop's label
+        Code updateStart;
+    };
+    const Row rows[] = {
+        {"optimised", Code(), Code()},
+        {"debug: records before the body and the update", Code().debugline(12), Code().debugline(10)},
+    };
+    const std::uint32_t i = h.name("i");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+        f.put(Code().getscopeobject(1).pushbyte(0).convert_i().setslot(1)).jump("test");
+        f.at("body").put(Code().label()).put(row.bodyStart);
+        f.at("from").put(Code().getlocal(2)).iffalse("stay");
+        exitThrough(f, 0, "continued");
+        f.jump("update");
+        f.at("stay").put(traceByte(1)).put(Code().pushbyte(-1)).at("to").jump("code");
+        finallyHandler(f, 0, 1);
+        f.at("code").put(traceByte(2)).lookupswitch("after", {"continued", "rethrow"});
+        f.at("after").put(traceByte(5));
+        f.at("update").put(row.updateStart);
+        f.put(Code().getscopeobject(1).getslot(1).increment_i().convert_i().getscopeobject(1).swap().setslot(1));
+        f.at("test").put(Code().getscopeobject(1).getslot(1).getlocal(1)).branch(0x15, "body");
+        f.put(traceByte(9)).put(Code().returnvoid());
+        MethodShape shape = finallyOver(f, "to");
+        shape.traits = {slotTrait(i, 1, h.intType)};
+        const Lines lines = run(f, shape);
+        EXPECT_EQ(lines, (Lines{"var i:int = 0;", "for(;i < param1;i = i + 1)", "{", "\ttry", "\t{", "\t\tif(param2)",
+                                "\t\t{", "\t\t\tcontinue;", "\t\t}", "\t\ttrace(1);", "\t}", "\tfinally", "\t{",
+                                "\t\ttrace(2);", "\t}", "\ttrace(5);", "}", "trace(9);"}))
+            << listing(lines);
+    }
+}
+
 // asc.jar's try/finally without a catch also has a handler of its own over
 // the try that only rethrows, into the finally: it is no source anyone wrote.
 TEST_F(engine_FinallyExits, TheRethrowOnlyHandlerOfATryWithoutCatchPrintsNothing) {
