@@ -260,23 +260,34 @@ TEST_F(engine_ClosuresInHandlers, AClosuresOwnSlotIsNotTheCaughtValue) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\ttrace(describe);"), lines.end()) << listing(lines);
 }
 
-// Outside a closure the scope a catch's read names is not told apart from
-// the activation: the read of the catch's slot is the caught value.
+// In the method itself the handler pushes its scopes again (this, the
+// activation, the catch's scope): slot 1 of the catch's scope (scope 2) is
+// the caught value, slot 1 of the activation (scope 1) the body's variable,
+// as asc.jar reads both in "catch(e) { log.push(e.message); }". A second
+// handler counts its scopes from the start again.
 TEST_F(engine_ClosuresInHandlers, InTheMethodItselfTheCatchSlotReadIsTheCaughtValue) {
     const std::uint32_t mode = h.name("mode");
     FlowCode f;
     f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
-    f.at("from").put(traceByte(1)).at("to").jump("end");
-    f.at("handler").put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
-    f.put(Code().dup().pushscope().swap().setslot(1));
-    f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
-    f.put(Code().popscope().kill(5));
-    f.at("end").put(Code().returnvoid());
+    for (const std::string handler : {"first", "second"}) {
+        f.at("from " + handler).put(traceByte(1)).at("to " + handler).jump("end " + handler);
+        f.at(handler).put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
+        f.put(Code().dup().pushscope().swap().setslot(1));
+        f.put(Code().findpropstrict(trace).getscopeobject(2).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().popscope().kill(5));
+        f.at("end " + handler);
+    }
+    f.put(Code().returnvoid());
     MethodShape shape = threeParameters;
-    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    for (const std::string handler : {"first", "second"}) {
+        shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from " + handler), f.offsetOf("to " + handler),
+                                                 f.offsetOf(handler), error, e});
+    }
     shape.traits = {slotTrait(mode, 1)};
     const Lines lines = run(f, shape);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "\ttrace(e);"), lines.end()) << listing(lines);
+    const Lines handler = {"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\ttrace(e);", "\ttrace(mode);", "}"};
+    EXPECT_EQ(lines, joined({handler, handler})) << listing(lines);
 }
 
 }  // namespace
