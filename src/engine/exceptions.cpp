@@ -1,4 +1,7 @@
 // Try blocks and their catch and finally handlers.
+#include <algorithm>
+#include <vector>
+
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
@@ -68,7 +71,15 @@ std::int64_t skipDebugInstructions(BodyState& state, std::int64_t offset) {
 void openHandlerAt(BodyState& state, std::uint32_t offset) {
     // Entries sharing a handler share its code: the first one decides.
     const ExceptionInfo* entry = state.handlerStartingAt(offset);
-    if (!entry || startsWithNewCatch(state, offset)) {
+    if (!entry) {
+        return;
+    }
+    // A handler starts with the body's scopes gone and pushes them again:
+    // its getscopeobject counts from there, so the catch's scope is told
+    // apart from the activation below it by where it stands.
+    std::vector<ExprItem*>& scopes = state.context.scopeList;
+    scopes.resize(std::min(scopes.size(), state.scopeBase));
+    if (startsWithNewCatch(state, offset)) {
         return;
     }
     // The exception arrives on the stack; the handler's first store keeps it

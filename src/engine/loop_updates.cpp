@@ -19,14 +19,17 @@ constexpr std::uint8_t kLookupSwitch = 0x1B;
 bool isBranchOrJump(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
 // What the update part of a for loop is made of: reads, steps and stores of
-// locals, constants, arithmetic, conversions and debug records. Code with a
-// call or a property in it is left as the end of the body it already is.
+// locals, constants, arithmetic, conversions and debug records. The locals
+// of a body with an activation (asc.jar makes one for a catch) are slots
+// read and stored through its scope. Code with a call or a property in it
+// is left as the end of the body it already is.
 constexpr std::uint8_t kUpdateOpcodes[] = {
     0x02,                                            // nop
     0x08,                                            // kill
     0x24, 0x25, 0x2D, 0x2E, 0x2F,                    // pushbyte, pushshort, pushint, pushuint, pushdouble
     0x29, 0x2A,                                      // pop, dup
     0x62, 0x63, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7,  // getlocal, setlocal
+    0x2B, 0x65, 0x6C, 0x6D,                          // swap, getscopeobject, getslot, setslot
     0x91, 0x92, 0x93, 0x94, 0xC0, 0xC1, 0xC2, 0xC3,  // increment, inclocal, decrement, declocal (and _i)
     0xA0, 0xA1, 0xA2, 0xC5, 0xC6, 0xC7,              // add, subtract, multiply (and _i)
     0x73, 0x74, 0x75, 0x76,                          // convert_i, _u, _d, _b
@@ -34,7 +37,7 @@ constexpr std::uint8_t kUpdateOpcodes[] = {
     0xEF, 0xF0, 0xF1,                                // debug, debugline, debugfile
 };
 
-constexpr std::uint8_t kStores[] = {0x63, 0xD4, 0xD5, 0xD6, 0xD7, 0x92, 0x94, 0xC2, 0xC3};
+constexpr std::uint8_t kStores[] = {0x63, 0xD4, 0xD5, 0xD6, 0xD7, 0x92, 0x94, 0xC2, 0xC3, 0x6D};
 
 template <std::size_t N>
 bool isOneOf(std::uint8_t opcode, const std::uint8_t (&set)[N]) {

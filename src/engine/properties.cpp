@@ -364,13 +364,11 @@ void getSlot(BodyState& state, const Instruction& instruction) {
     ExprItem* object = state.pop();
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     // The caught value lives in the catch's scope: a slot of the same id on
-    // a closure's own activation (its first scope) is a variable of the closure.
-    const auto& scopes = state.context.scopeList;
-    const bool closureActivation = state.nested && state.scopeBase < scopes.size() &&
-                                   object == scopes[state.scopeBase] &&
-                                   object->scopeKind == ExprItem::ActivationOrClass;
+    // an activation (the body's own, whose locals are slots once a catch
+    // needs one, or a closure's) is a variable of that body.
+    const bool onActivation = object->scopeKind == ExprItem::ActivationOrClass;
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotItem &&
-        state.catchSlotId == instruction.index && !closureActivation) {
+        state.catchSlotId == instruction.index && !onActivation) {
         state.push(state.catchSlotItem);
     } else if (isGlobalObject(state, *object) && globalSlot(state, instruction.index)) {
         const TraitsInfo* global = globalSlot(state, instruction.index);

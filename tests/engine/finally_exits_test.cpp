@@ -103,6 +103,127 @@ TEST_F(engine_FinallyExits, ABreakOrContinueInTheTryLeavesTheLoopAndNotTheFinall
     }
 }
 
+// for(var i:int = 0; i < param1; i++) { try { if(param2) continue; trace(1);
+// } finally { trace(2); } trace(5); } trace(9); in a method whose locals
+// are slots of an activation (asc.jar makes one for a catch): the continue
+// comes back from the finally to the update, which reads and stores the
+// slot. That update is the loop's, or the continue would leave the try
+// open around the rest of the body.
+TEST_F(engine_FinallyExits, AContinueThroughTheFinallyGoesToTheUpdateOfSlots) {
+    struct Row {
+        const char* what;
+        Code bodyStart;  // at the loop's label
+        Code updateStart;
+    };
+    const Row rows[] = {
+        {"optimised", Code(), Code()},
+        {"debug: records before the body and the update", Code().debugline(12), Code().debugline(10)},
+    };
+    const std::uint32_t i = h.name("i");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+        f.put(Code().getscopeobject(1).pushbyte(0).convert_i().setslot(1)).jump("test");
+        f.at("body").put(Code().label()).put(row.bodyStart);
+        f.at("from").put(Code().getlocal(2)).iffalse("stay");
+        exitThrough(f, 0, "continued");
+        f.jump("update");
+        f.at("stay").put(traceByte(1)).put(Code().pushbyte(-1)).at("to").jump("code");
+        finallyHandler(f, 0, 1);
+        f.at("code").put(traceByte(2)).lookupswitch("after", {"continued", "rethrow"});
+        f.at("after").put(traceByte(5));
+        f.at("update").put(row.updateStart);
+        f.put(Code().getscopeobject(1).getslot(1).increment_i().convert_i().getscopeobject(1).swap().setslot(1));
+        f.at("test").put(Code().getscopeobject(1).getslot(1).getlocal(1)).branch(0x15, "body");
+        f.put(traceByte(9)).put(Code().returnvoid());
+        MethodShape shape = finallyOver(f, "to");
+        shape.traits = {slotTrait(i, 1, h.intType)};
+        const Lines lines = run(f, shape);
+        EXPECT_EQ(lines, (Lines{"var i:int = 0;", "for(;i < param1;i = i + 1)", "{", "\ttry", "\t{", "\t\tif(param2)",
+                                "\t\t{", "\t\t\tcontinue;", "\t\t}", "\t\ttrace(1);", "\t}", "\tfinally", "\t{",
+                                "\t\ttrace(2);", "\t}", "\ttrace(5);", "}", "trace(9);"}))
+            << listing(lines);
+    }
+}
+
+// for(var i:int = 0; i < param1; i++) { try { trace(1); } catch(e:Error) {
+// trace(e); if(param2) continue; trace(i); } finally { trace(2); } trace(5); }
+// The catch's scope (scope 2) holds e in its slot 1, the activation under it
+// (scope 1) holds i in its own slot 1; the catch's continue leaves the catch's
+// scope, then goes through the finally to the update.
+TEST_F(engine_FinallyExits, AContinueInACatchGoesThroughTheFinallyToTheUpdate) {
+    struct Row {
+        const char* what;
+        Code bodyStart;
+        Code updateStart;
+    };
+    const Row rows[] = {
+        {"optimised", Code(), Code()},
+        {"debug: records before the body and the update", Code().debugline(12), Code().debugline(10)},
+    };
+    const std::uint32_t i = h.name("i");
+    const std::uint32_t error = h.name("Error");
+    const std::uint32_t e = h.name("e");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
+        f.put(Code().getscopeobject(1).pushbyte(0).convert_i().setslot(1)).jump("test");
+        f.at("body").put(Code().label()).put(row.bodyStart);
+        f.at("from").put(traceByte(1)).at("catch.to").jump("normal");
+        f.at("catch").put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(2));
+        f.put(Code().dup().pushscope().swap().setslot(1));
+        f.put(Code().findpropstrict(trace).getscopeobject(2).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().getlocal(2)).iffalse("stay").put(Code().popscope().kill(2).label());
+        exitThrough(f, 0, "continued");
+        f.jump("update");
+        f.at("stay").put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().popscope().kill(2));
+        f.at("normal").put(Code().pushbyte(-1)).at("to").jump("code");
+        finallyHandler(f, 1, 1);
+        f.at("code").put(traceByte(2)).lookupswitch("after", {"continued", "rethrow"});
+        f.at("after").put(traceByte(5));
+        f.at("update").put(row.updateStart);
+        f.put(Code().getscopeobject(1).getslot(1).increment_i().convert_i().getscopeobject(1).swap().setslot(1));
+        f.at("test").put(Code().getscopeobject(1).getslot(1).getlocal(1)).branch(0x15, "body");
+        f.put(traceByte(9)).put(Code().returnvoid());
+        MethodShape shape = threeParameters;
+        shape.exceptions.push_back(
+            ExceptionSpec{f.offsetOf("from"), f.offsetOf("catch.to"), f.offsetOf("catch"), error, e});
+        shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), 0, 0});
+        shape.traits = {slotTrait(i, 1, h.intType)};
+        const Lines lines = run(f, shape);
+        EXPECT_EQ(lines, (Lines{"var i:int = 0;",
+                                "for(;i < param1;i = i + 1)",
+                                "{",
+                                "\ttry",
+                                "\t{",
+                                "\t\ttry",
+                                "\t\t{",
+                                "\t\t\ttrace(1);",
+                                "\t\t}",
+                                "\t\tcatch(e:Error)",
+                                "\t\t{",
+                                "\t\t\ttrace(e);",
+                                "\t\t\tif(param2)",
+                                "\t\t\t{",
+                                "\t\t\t\tcontinue;",
+                                "\t\t\t}",
+                                "\t\t\ttrace(i);",
+                                "\t\t}",
+                                "\t}",
+                                "\tfinally",
+                                "\t{",
+                                "\t\ttrace(2);",
+                                "\t}",
+                                "\ttrace(5);",
+                                "}",
+                                "trace(9);"}))
+            << listing(lines);
+    }
+}
+
 // asc.jar's try/finally without a catch also has a handler of its own over
 // the try that only rethrows, into the finally: it is no source anyone wrote.
 TEST_F(engine_FinallyExits, TheRethrowOnlyHandlerOfATryWithoutCatchPrintsNothing) {
@@ -216,23 +337,34 @@ TEST_F(engine_ClosuresInHandlers, AClosuresOwnSlotIsNotTheCaughtValue) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\ttrace(describe);"), lines.end()) << listing(lines);
 }
 
-// Outside a closure the scope a catch's read names is not told apart from
-// the activation: the read of the catch's slot is the caught value.
+// In the method itself the handler pushes its scopes again (this, the
+// activation, the catch's scope): slot 1 of the catch's scope (scope 2) is
+// the caught value, slot 1 of the activation (scope 1) the body's variable,
+// as asc.jar reads both in "catch(e) { log.push(e.message); }". A second
+// handler counts its scopes from the start again.
 TEST_F(engine_ClosuresInHandlers, InTheMethodItselfTheCatchSlotReadIsTheCaughtValue) {
     const std::uint32_t mode = h.name("mode");
     FlowCode f;
     f.put(Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope());
-    f.at("from").put(traceByte(1)).at("to").jump("end");
-    f.at("handler").put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
-    f.put(Code().dup().pushscope().swap().setslot(1));
-    f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
-    f.put(Code().popscope().kill(5));
-    f.at("end").put(Code().returnvoid());
+    for (const std::string handler : {"first", "second"}) {
+        f.at("from " + handler).put(traceByte(1)).at("to " + handler).jump("end " + handler);
+        f.at(handler).put(Code().getlocal0().pushscope().getlocal(4).pushscope().newcatch(0).dup().setlocal(5));
+        f.put(Code().dup().pushscope().swap().setslot(1));
+        f.put(Code().findpropstrict(trace).getscopeobject(2).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1));
+        f.put(Code().popscope().kill(5));
+        f.at("end " + handler);
+    }
+    f.put(Code().returnvoid());
     MethodShape shape = threeParameters;
-    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), error, e});
+    for (const std::string handler : {"first", "second"}) {
+        shape.exceptions.push_back(
+            ExceptionSpec{f.offsetOf("from " + handler), f.offsetOf("to " + handler), f.offsetOf(handler), error, e});
+    }
     shape.traits = {slotTrait(mode, 1)};
     const Lines lines = run(f, shape);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "\ttrace(e);"), lines.end()) << listing(lines);
+    const Lines handler = {"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\ttrace(e);", "\ttrace(mode);", "}"};
+    EXPECT_EQ(lines, joined({handler, handler})) << listing(lines);
 }
 
 }  // namespace
