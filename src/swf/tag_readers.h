@@ -20,6 +20,8 @@ struct TagContext {
 };
 
 std::uint64_t readDoAbcTag(const TagContext& tag);
+// DoABC of code 72: the ABC block with no flags and no name before it.
+std::uint64_t readPlainDoAbcTag(const TagContext& tag);
 std::uint64_t readDefineBinaryData(const TagContext& tag);
 
 }  // namespace tolvask

@@ -12,6 +12,7 @@ namespace {
 namespace TagCode {
 constexpr std::uint32_t DefineButton = 7;
 constexpr std::uint32_t DefineButton2 = 34;
+constexpr std::uint32_t PlainDoAbc = 72;
 constexpr std::uint32_t DoAbc = 82;
 constexpr std::uint32_t DefineBinaryData = 87;
 }  // namespace TagCode
@@ -36,6 +37,7 @@ struct TagReaderRow {
 constexpr TagReaderRow kTagReaders[] = {
     {TagCode::DefineButton, logDefineButton},
     {TagCode::DefineButton2, logDefineButton},
+    {TagCode::PlainDoAbc, readPlainDoAbcTag},
     {TagCode::DoAbc, readDoAbcTag},
     {TagCode::DefineBinaryData, readDefineBinaryData},
 };

@@ -93,9 +93,14 @@ TEST(cli_CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
     if (files.empty()) {
         GTEST_SKIP() << "no corpus at " << kCorpus;
     }
+    // The expected listing of this file is that of an older lister, which
+    // skipped its DoABC tags of code 72: it holds the classes of the plain file.
+    const std::map<std::string, std::string> sameClassesAs = {{"basics-doabc72.swf", "basics-fws.swf"}};
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        fs::path expected = kCorpus / "expected" / (file.filename().string() + ".classes.txt");
+        auto same = sameClassesAs.find(file.filename().string());
+        const std::string listed = same != sameClassesAs.end() ? same->second : file.filename().string();
+        fs::path expected = kCorpus / "expected" / (listed + ".classes.txt");
         ASSERT_TRUE(fs::exists(expected));
         EXPECT_EQ(listClasses(file), readExpected(expected));
     }

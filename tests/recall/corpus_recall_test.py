@@ -30,8 +30,8 @@ MINIMUMS = {
     "swfobject-2.2.1-expressInstall.swf": None,
     "videojs-swf-5.4.2-video-js.swf": (100.0, 100.0),
     "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 100.0),
-    # ZWS and DoABC tags of code 72 are not read yet: nothing of these two is printed.
-    "basics-doabc72.swf": (0.0, 0.0),
+    "basics-doabc72.swf": (100.0, 100.0),
+    # ZWS is not read yet: nothing of it is printed.
     "basics-zws.swf": (0.0, 0.0),
     "basics-fws.swf": (100.0, 100.0),
     "basics.swf": (100.0, 100.0),

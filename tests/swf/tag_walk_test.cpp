@@ -74,7 +74,7 @@ TEST_P(swf_TagWalk, HandsEveryTagOverAndSkipsEveryBody) {
         tag(kFileAttributes, decoys(4)),                  // 4
         tag(kDefineButton2, decoys(20)),                  // 5
         tag(kSkippedTagCode, decoys(62), true),           // 6: long form, length 62
-        tag(kDoAbcWithoutName, abcWithClasses({"Old"})),  // 7: no reader for this form
+        tag(kDoAbcWithoutName, abcWithClasses({"Old"})),  // 7: the ABC block alone
         endTag(),                                         // 8
         tag(kDefineButton, decoys(63)),                   // 9: long form
         doAbcTag("last", abcWithClasses({"Last"})),       // 10
@@ -83,7 +83,7 @@ TEST_P(swf_TagWalk, HandsEveryTagOverAndSkipsEveryBody) {
     auto document = parseBytes(swfFile(tags, GetParam()), "walk.swf", log.log());
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{buttonLine(1, 6), buttonLine(3, 0), buttonLine(5, 20), buttonLine(9, 63)}));
-    EXPECT_EQ(outline(*document), std::vector<std::string>{"[last] Last"});
+    EXPECT_EQ(outline(*document), (std::vector<std::string>{"[] Old", "[last] Last"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, swf_TagWalk, ::testing::Values(Compression::None, Compression::Zlib),
@@ -177,6 +177,11 @@ std::vector<DoAbcRow> doAbcRows() {
         {"EmptyTag", tag(kDoAbc, {}), "", std::vector<std::string>{}},
         {"NameOf1000Bytes", tag(kDoAbc, doAbcBody(longName, abc)), longName,
          std::vector<std::string>{"First", "Second"}},
+        // Code 72: no flags, no name; the block starts at the tag's first byte.
+        {"WithoutFlagsAndName", tag(kDoAbcWithoutName, abc), "", std::vector<std::string>{"First", "Second"}},
+        {"WithoutFlagsAndNameEndsInsideTheAbc", tag(kDoAbcWithoutName, Bytes(abc.begin(), abc.end() - 5)), "",
+         std::nullopt},
+        {"WithoutFlagsAndNameEmpty", tag(kDoAbcWithoutName, {}), "", std::vector<std::string>{}},
     };
 }
 
