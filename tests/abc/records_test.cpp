@@ -322,14 +322,16 @@ TEST(abc_DoAbcTag, ANameWithoutItsZeroByteEndsWithTheTag) {
     EXPECT_EQ(firstClassName(*files[1]), "B");
 }
 
-TEST(abc_DoAbcTag, OnlyCode82IsRead) {
-    // A DoABC after the End tag still counts; code 72 (the flagless
-    // DoABC of early players) is skipped.
+TEST(abc_DoAbcTag, BothCodesAreRead) {
+    // A DoABC after the End tag still counts; code 72 (the flagless DoABC
+    // of early players) holds the block alone, and has no name.
     auto document = parseBytes(swfFile({tag(72, oneClass("Old")), endTag(), doAbcTag("late", oneClass("Late"))}));
     const auto& files = document->swfFile->abcFiles;
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0]->tagName, "late");
-    EXPECT_EQ(firstClassName(*files[0]), "Late");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->tagName, "");
+    EXPECT_EQ(firstClassName(*files[0]), "Old");
+    EXPECT_EQ(files[1]->tagName, "late");
+    EXPECT_EQ(firstClassName(*files[1]), "Late");
 }
 
 TEST(abc_DoAbcTag, LongTagHeaderAndPipedDelivery) {
