@@ -12,6 +12,7 @@
 #include "engine/decoding_table.h"
 #include "export/printable_text.h"
 #include "names/multiname_text.h"
+#include "names/script_definitions.h"
 #include "structure/number_text.h"
 #include "structure/string_literal.h"
 #include "swf/swf_document.h"
@@ -177,12 +178,31 @@ public:
 
     void traits(const TraitList& list, const char* prefix) {
         for (const auto& trait : list) {
-            if (const auto* m = dynamic_cast<const TraitMethodInfo*>(trait.get())) {
-                std::uint8_t kind = m->baseKind();
-                const char* accessor = kind == TraitKind::Getter ? "get " : kind == TraitKind::Setter ? "set " : "";
-                method(std::string(prefix) + "function " + accessor + nameText(abc_, m->name), m->method);
-            } else if (const auto* f = dynamic_cast<const TraitFunctionInfo*>(trait.get())) {
-                method(std::string(prefix) + "function " + nameText(abc_, f->name), f->function);
+            // A class named among members is not followed: it may name itself.
+            if (trait->baseKind() != TraitKind::Class) {
+                definition(*trait, prefix);
+            }
+        }
+    }
+
+    // The methods of a member or script trait: a method, accessor or
+    // function, or every method of a class.
+    void definition(const TraitsInfo& trait, const char* prefix) {
+        if (const auto* m = dynamic_cast<const TraitMethodInfo*>(&trait)) {
+            std::uint8_t kind = m->baseKind();
+            const char* accessor = kind == TraitKind::Getter ? "get " : kind == TraitKind::Setter ? "set " : "";
+            method(std::string(prefix) + "function " + accessor + nameText(abc_, m->name), m->method);
+        } else if (const auto* f = dynamic_cast<const TraitFunctionInfo*>(&trait)) {
+            method(std::string(prefix) + "function " + nameText(abc_, f->name), f->function);
+        } else if (const auto* c = dynamic_cast<const TraitClassInfo*>(&trait)) {
+            std::string name = std::string(prefix) + "class " + nameText(abc_, c->name);
+            if (const ClassInfo* info = abc_.classAt(c->classi)) {
+                method(name + " class initializer", info->cinit);
+                traits(info->traits, (name + " static ").c_str());
+            }
+            if (const InstanceInfo* instance = abc_.instanceAt(c->classi)) {
+                method(name + " constructor", instance->iinit);
+                traits(instance->trait, (name + " ").c_str());
             }
         }
     }
@@ -203,23 +223,39 @@ int bytecodeCommand(const std::vector<std::string>& args) {
         return status;
     }
     const ClassEntry* found = named.entry;
-    TraitClassInfo& trait = *found->node->classTrait;
-    AbcFile& abc = *trait.owner;
-    const InstanceInfo* instance = abc.instanceAt(trait.classi);
-    const ClassInfo* info = abc.classAt(trait.classi);
+    AbcFile& abc = *found->node->abc;
     Listing listing(abc);
     std::string header = "// " + printableText(found->node->qualifiedName) + " in " + printableText(found->location) + "\n";
-    if (info) {
-        listing.method("class initializer", info->cinit);
+    if (TraitClassInfo* trait = found->node->classTrait) {
+        const InstanceInfo* instance = abc.instanceAt(trait->classi);
+        const ClassInfo* info = abc.classAt(trait->classi);
+        if (info) {
+            listing.method("class initializer", info->cinit);
+        }
+        if (instance) {
+            listing.method("constructor", instance->iinit);
+        }
+        if (info) {
+            listing.traits(info->traits, "static ");
+        }
+        if (instance) {
+            listing.traits(instance->trait, "");
+        }
+    } else {
+        listing.definition(*found->node->definition, "");
     }
-    if (instance) {
-        listing.method("constructor", instance->iinit);
-    }
-    if (info) {
-        listing.traits(info->traits, "static ");
-    }
-    if (instance) {
-        listing.traits(instance->trait, "");
+    // The file of the definition that holds what the script keeps outside
+    // its package block: its initializer and its file-private functions.
+    for (const ScriptInfo& script : abc.scripts) {
+        ScriptDefinitions definitions = scriptDefinitions(abc, script);
+        if (definitions.holder != found->node->definition) {
+            continue;
+        }
+        listing.method("script initializer", script.init);
+        for (TraitsInfo* trait : definitions.filePrivate) {
+            listing.definition(*trait, "file-private ");
+        }
+        break;
     }
     StandardOutput out;
     out.write(header + listing.take());

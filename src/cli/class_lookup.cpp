@@ -22,7 +22,7 @@ std::vector<ClassEntry> classesInTreeOrder(ClassTreeNode& root) {
     while (!pending.empty()) {
         auto [node, location] = pending.back();
         pending.pop_back();
-        if (node->kind == ClassTreeNode::Kind::Class) {
+        if (node->isDefinition()) {
             classes.push_back({node, locations[location]});
         }
         std::size_t here = location;

@@ -16,7 +16,8 @@ struct ClassEntry {
     std::string location;
 };
 
-// Every class item of the tree, in tree order.
+// Every definition item of the tree (classes, package-level functions,
+// variables, constants and namespaces), in tree order.
 std::vector<ClassEntry> classesInTreeOrder(ClassTreeNode& root);
 
 // The qualified names of the classes whose own name (the last dotted segment)

@@ -100,8 +100,11 @@ int exportCommand(const std::vector<std::string>& args) {
         if (!wanted.empty() && !wanted.count(entry.node->qualifiedName)) {
             continue;
         }
-        std::string file = classFilePath(*entry.node->classTrait);
+        std::string file = definitionFilePath(*entry.node->abc, *entry.node->file);
         auto [earlier, isNew] = byFile.emplace(file, &entry);
+        if (!isNew && earlier->second->node->file == entry.node->file) {
+            continue;  // a class its file keeps outside the package block, written with the file
+        }
         if (!isNew) {
             std::fprintf(stderr, "export: note: %s in %s left out: %s is written from %s\n",
                          printableText(entry.node->qualifiedName).c_str(), printableText(entry.location).c_str(),
@@ -124,9 +127,9 @@ int exportCommand(const std::vector<std::string>& args) {
             std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         }
-        SaveResult result = saveClass(printer, arguments.folder, *node.classTrait);
-        // Each class is written once: its lines need not stay in memory.
-        printer.forget(*node.classTrait);
+        SaveResult result = saveDefinition(printer, arguments.folder, *node.abc, *node.file);
+        // Each file is written once: its lines need not stay in memory.
+        printer.forget(*node.file);
         if (result.ok) {
             ++written;
             continue;

@@ -20,6 +20,10 @@ const char* kindName(ClassTreeNode::Kind kind) {
     case ClassTreeNode::Kind::DoAbc: return "doabc";
     case ClassTreeNode::Kind::Package: return "package";
     case ClassTreeNode::Kind::Class: return "class";
+    case ClassTreeNode::Kind::Function: return "function";
+    case ClassTreeNode::Kind::Variable: return "variable";
+    case ClassTreeNode::Kind::Constant: return "constant";
+    case ClassTreeNode::Kind::Namespace: return "namespace";
     }
     return "";
 }
@@ -51,7 +55,7 @@ void printJson(const ClassTreeNode& root, StandardOutput& out) {
         text += kindName(node.kind);
         text += "\",\"text\":";
         text += jsonString(node.text);
-        if (node.kind == ClassTreeNode::Kind::Class) {
+        if (node.isDefinition()) {
             text += ",\"qualified\":";
             text += jsonString(node.qualifiedName);
         }

@@ -73,7 +73,8 @@ int showCommand(const std::vector<std::string>& args) {
         return status;
     }
     ClassPrinter printer(*named.document);
-    std::string text = writeLines(printer.printClass(*named.entry->node->classTrait));
+    const ClassTreeNode& node = *named.entry->node;
+    std::string text = writeLines(printer.printDefinition(*node.abc, *node.file));
     StandardOutput out;
     out.write(text);
     return out.finish();

@@ -7,6 +7,7 @@
 #include "emitter/field_printer.h"
 #include "emitter/imports.h"
 #include "emitter/method_printer.h"
+#include "emitter/script_printer.h"
 #include "names/multiname_text.h"
 #include "structure/text_bound.h"
 
@@ -25,10 +26,13 @@ const char* classPrefix(std::uint8_t flags) {
     return "dynamic ";
 }
 
-std::string classHeader(PrintContext& context, const InstanceInfo& instance, const MultinameText& name) {
+std::string classHeader(PrintContext& context, const InstanceInfo& instance, const MultinameText& name,
+                        bool inPackage) {
     bool isInterface = instance.flags & InstanceFlag::ClassInterface;
     std::string header = classPrefix(instance.flags);
-    header += classAccessWord(name.namespaceKind);
+    if (inPackage) {
+        header += classAccessWord(name.namespaceKind);
+    }
     header += isInterface ? "interface " : "class ";
     header += name.nameText;
     if (instance.super_name != 0) {
@@ -67,20 +71,71 @@ std::size_t classSize(const AbcFile& abc, const InstanceInfo& instance, const Cl
 
 }  // namespace
 
+namespace {
+
+// The class's records, when the trait names a class of its file that has a name.
+bool classRecords(TraitClassInfo& trait, const InstanceInfo*& instance, ClassInfo*& classInfo) {
+    instance = trait.owner ? trait.owner->instanceAt(trait.classi) : nullptr;
+    classInfo =
+        trait.owner && trait.classi < trait.owner->classes.size() ? &trait.owner->classes[trait.classi] : nullptr;
+    return instance && classInfo && instance->name != 0;
+}
+
+void enterClass(PrintContext& context, ClassInfo& classInfo, const MultinameText& name) {
+    context.currentClassName = name.nameText;
+    context.currentClassInfo = &classInfo;
+    context.initialValueTraits = &classInfo.traits;
+}
+
+// The declaration, fields, static statements and methods of a class whose
+// records are known, into `context.currentLines`.
+void printClassBody(PrintContext& context, int indent, const InstanceInfo& instance, ClassInfo& classInfo,
+                    const MultinameText& name, bool inPackage) {
+    LineList& lines = *context.currentLines;
+    context.classTextBound = classTextBound(classSize(*context.currentAbc, instance, classInfo));
+    context.work.startClass();
+    lines.appendLine(indent, classHeader(context, instance, name, inPackage));
+    lines.appendBrace(indent, true);
+
+    bool isInterface = instance.flags & InstanceFlag::ClassInterface;
+    int memberIndent = indent + 1;
+    // The static initializer is decompiled first, for the initial values its
+    // stores give the declarations; what else it does prints after them, as
+    // the statements of the class body, which run in the order they stand.
+    LineList classBody;
+    context.currentLines = &classBody;
+    printMethods(context, memberIndent, classInfo.traits, true, classInfo.cinit, instance.name, isInterface, true);
+    context.currentLines = &lines;
+    bool staticFields = printFields(context, memberIndent, classInfo.traits, true);
+    bool instanceFields = printFields(context, memberIndent, instance.trait, false);
+    for (const OutputLine& line : classBody.lines()) {
+        lines.appendLine(line.indent, line.text);
+    }
+    if (staticFields || instanceFields || !classBody.empty()) {
+        lines.appendLine(0, "");
+    }
+    if (printMethods(context, memberIndent, classInfo.traits, true, classInfo.cinit, instance.name, isInterface,
+                     false)) {
+        lines.appendLine(0, "");
+    }
+    printMethods(context, memberIndent, instance.trait, false, instance.iinit, instance.name, isInterface, false);
+    lines.appendBrace(indent, false);
+}
+
+}  // namespace
+
 void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
     LineList& lines = context.printedLines[&trait];
     context.currentAbc = trait.owner;
-    const InstanceInfo* instance = trait.owner ? trait.owner->instanceAt(trait.classi) : nullptr;
-    ClassInfo* classInfo =
-        trait.owner && trait.classi < trait.owner->classes.size() ? &trait.owner->classes[trait.classi] : nullptr;
-    if (!instance || !classInfo || instance->name == 0) {
+    const InstanceInfo* instance = nullptr;
+    ClassInfo* classInfo = nullptr;
+    if (!classRecords(trait, instance, classInfo)) {
         context.currentLines = &lines;
         return;
     }
 
     MultinameText name = multinameText(*context.currentAbc, instance->name);
-    context.currentClassName = name.nameText;
-    context.currentClassInfo = classInfo;
+    enterClass(context, *classInfo, name);
     context.importSet.clear();
     context.packageImports.clear();
     context.classImports.clear();
@@ -89,39 +144,22 @@ void printClass(PrintContext& context, int indent, TraitClassInfo& trait) {
         return;
     }
 
-    context.classTextBound = classTextBound(classSize(*context.currentAbc, *instance, *classInfo));
-    context.work.startClass();
     lines.appendLine(indent, "package " + name.namespaceText);
     lines.appendBrace(indent, true);
-    lines.appendLine(indent + 1, classHeader(context, *instance, name));
-    lines.appendBrace(indent + 1, true);
-
-    bool isInterface = instance->flags & InstanceFlag::ClassInterface;
-    int memberIndent = indent + 2;
-    // The static initializer is decompiled first, for the initial values its
-    // stores give the declarations; what else it does prints after them, as
-    // the statements of the class body, which run in the order they stand.
-    LineList classBody;
-    context.currentLines = &classBody;
-    printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface, true);
-    context.currentLines = &lines;
-    bool staticFields = printFields(context, memberIndent, classInfo->traits, true);
-    bool instanceFields = printFields(context, memberIndent, instance->trait, false);
-    for (const OutputLine& line : classBody.lines()) {
-        lines.appendLine(line.indent, line.text);
-    }
-    if (staticFields || instanceFields || !classBody.empty()) {
-        lines.appendLine(0, "");
-    }
-    if (printMethods(context, memberIndent, classInfo->traits, true, classInfo->cinit, instance->name, isInterface,
-                     false)) {
-        lines.appendLine(0, "");
-    }
-    printMethods(context, memberIndent, instance->trait, false, instance->iinit, instance->name, isInterface, false);
-
-    lines.appendBrace(indent + 1, false);
+    printClassBody(context, indent + 1, *instance, *classInfo, name, true);
     lines.appendBrace(indent, false);
     emitImports(context, indent, name.namespaceText);
+}
+
+void printFilePrivateClass(PrintContext& context, int indent, TraitClassInfo& trait) {
+    const InstanceInfo* instance = nullptr;
+    ClassInfo* classInfo = nullptr;
+    if (trait.owner != context.currentAbc || !classRecords(trait, instance, classInfo)) {
+        return;
+    }
+    MultinameText name = multinameText(*context.currentAbc, instance->name);
+    enterClass(context, *classInfo, name);
+    printClassBody(context, indent, *instance, *classInfo, name, false);
 }
 
 ClassPrinter::ClassPrinter(SwfDocument& document) : document_(document) {
@@ -132,12 +170,19 @@ ClassPrinter::ClassPrinter(SwfDocument& document) : document_(document) {
     };
 }
 
-const LineList& ClassPrinter::printClass(TraitClassInfo& trait) {
-    tolvask::printClass(context_, 0, trait);
-    return *context_.currentLines;
+const LineList& ClassPrinter::printDefinition(AbcFile& abc, TraitsInfo& definition) {
+    return printScriptDefinition(context_, abc, definition);
 }
 
-void ClassPrinter::forget(TraitClassInfo& trait) {
+const LineList& ClassPrinter::printClass(TraitClassInfo& trait) {
+    if (!trait.owner) {
+        tolvask::printClass(context_, 0, trait);
+        return *context_.currentLines;
+    }
+    return printDefinition(*trait.owner, trait);
+}
+
+void ClassPrinter::forget(TraitsInfo& trait) {
     auto found = context_.printedLines.find(&trait);
     if (found == context_.printedLines.end()) {
         return;

@@ -62,6 +62,35 @@ std::string constantText(const AbcFile& abc, std::uint8_t kind, std::uint32_t in
     }
 }
 
+std::string fieldDeclaration(PrintContext& context, const TraitSlotInfo& slot, bool isStatic, std::string line) {
+    if (declaresNamespace(slot)) {
+        line += namespaceDeclarationText(context, slot);
+        boundText(line);
+        line += ';';
+        return line;
+    }
+    std::uint8_t kind = slot.baseKind();
+    ResolvedName name = context.resolveName(slot.name);
+    if (isStatic) {
+        line += "static ";
+    }
+    line += kind == TraitKind::Const ? "const " : "var ";
+    std::string type = context.resolvedNameText(slot.type_name);
+    line += name.nameText;
+    line += ':';
+    line += type;
+    auto captured = context.slotValues.find(&slot);
+    if (captured != context.slotValues.end() && !captured->second.empty()) {
+        line += " = ";
+        line += captured->second;
+    } else if (slot.vkind != 0) {
+        line += constantText(*context.currentAbc, slot.vkind, slot.vindex);
+    }
+    boundText(line);
+    line += ';';
+    return line;
+}
+
 bool printFields(PrintContext& context, int indent, const TraitList& traits, bool isStatic) {
     ClassTextBudget budget(*context.currentLines, context.classTextBound);
     bool printed = false;
@@ -74,34 +103,8 @@ bool printFields(PrintContext& context, int indent, const TraitList& traits, boo
             break;
         }
         const auto& slot = static_cast<const TraitSlotInfo&>(*trait);
-        std::string line = memberAccessText(context, slot.name);
-        if (declaresNamespace(slot)) {
-            line += namespaceDeclarationText(context, slot);
-            boundText(line);
-            line += ';';
-            context.currentLines->appendLine(indent, std::move(line));
-            printed = true;
-            continue;
-        }
-        ResolvedName name = context.resolveName(slot.name);
-        if (isStatic) {
-            line += "static ";
-        }
-        line += kind == TraitKind::Slot ? "var " : "const ";
-        std::string type = context.resolvedNameText(slot.type_name);
-        line += name.nameText;
-        line += ':';
-        line += type;
-        auto captured = context.slotValues.find(&slot);
-        if (captured != context.slotValues.end() && !captured->second.empty()) {
-            line += " = ";
-            line += captured->second;
-        } else if (slot.vkind != 0) {
-            line += constantText(*context.currentAbc, slot.vkind, slot.vindex);
-        }
-        boundText(line);
-        line += ';';
-        context.currentLines->appendLine(indent, std::move(line));
+        context.currentLines->appendLine(
+            indent, fieldDeclaration(context, slot, isStatic, memberAccessText(context, slot.name)));
         printed = true;
     }
     return printed;

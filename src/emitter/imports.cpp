@@ -20,7 +20,7 @@ bool isImportable(std::string_view stored) {
 
 }  // namespace
 
-void emitImports(PrintContext& context, int indent, const std::string& packageText) {
+std::vector<std::string> importNames(PrintContext& context, const std::string* packageText) {
     const AbcFile& abc = *context.currentAbc;
     std::vector<std::string> packages;
     for (std::uint32_t index : context.importSet) {
@@ -31,7 +31,7 @@ void emitImports(PrintContext& context, int indent, const std::string& packageTe
         // The text the class's names were printed with: a package whose name
         // was unreadable is imported under the name it was given.
         std::string text = namespaceString(abc, index);
-        if (text == context.currentClassName || text == packageText) {
+        if (text == context.currentClassName || (packageText && text == *packageText)) {
             continue;
         }
         packages.push_back(std::move(text) + ".*");
@@ -40,12 +40,17 @@ void emitImports(PrintContext& context, int indent, const std::string& packageTe
         packages.push_back(package + ".*");
     }
     for (const std::string& name : context.classImports) {
-        if (name.substr(0, name.rfind('.')) != packageText) {
+        if (!packageText || name.substr(0, name.rfind('.')) != *packageText) {
             packages.push_back(name);
         }
     }
     std::sort(packages.begin(), packages.end());
     packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
+    return packages;
+}
+
+void emitImports(PrintContext& context, int indent, const std::string& packageText) {
+    std::vector<std::string> packages = importNames(context, &packageText);
     LineList& lines = *context.currentLines;
     for (std::size_t k = 0; k < packages.size(); ++k) {
         lines.insertLine(k + 2, indent + 1, "import " + packages[k] + ";");

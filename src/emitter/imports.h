@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolvask {
 
@@ -16,5 +17,10 @@ inline constexpr const char* kAs3NamespaceUri = "http://adobe.com/AS3/2006/built
 // package to import (empty, the AS3 namespace, "_-" names, names with a colon,
 // the class's own name and package) are left out.
 void emitImports(PrintContext& context, int indent, const std::string& packageText);
+
+// What emitImports imports ("pkg.*", "pkg.Name"), sorted, for code in the
+// package `packageText`, or, when null, for code outside every package block,
+// which imports its file's own package too.
+std::vector<std::string> importNames(PrintContext& context, const std::string* packageText);
 
 }  // namespace tolvask

@@ -75,6 +75,28 @@ void appendParameters(PrintContext& context, std::uint32_t method, const MethodI
     header += ')';
 }
 
+// "(" is already written; appends the parameter list, ")" and the return type.
+void appendSignature(PrintContext& context, std::uint32_t method, std::string& header) {
+    // A method index outside the list has no parameters to show, and the
+    // engine finds no body for it: the member prints empty.
+    const MethodInfo* info = context.currentAbc->methodAt(method);
+    if (info) {
+        appendParameters(context, method, *info, header);
+        if (info->return_type != 0) {
+            header += " : ";
+            header += context.resolvedNameText(info->return_type);
+        }
+    } else {
+        header += ')';
+    }
+    boundText(header);
+}
+
+const char* accessorWord(const TraitsInfo* trait) {
+    std::uint8_t kind = trait ? trait->baseKind() : TraitKind::Method;
+    return kind == TraitKind::Getter ? "get " : kind == TraitKind::Setter ? "set " : "";
+}
+
 }  // namespace
 
 bool printMethods(PrintContext& context, int indent, const TraitList& traits, bool isStatic,
@@ -113,6 +135,25 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
     return printed;
 }
 
+
+void printScriptFunction(PrintContext& context, int indent, const TraitsInfo& trait, const std::string& accessWord) {
+    std::uint8_t kind = trait.baseKind();
+    std::uint32_t method = kind == TraitKind::Function ? static_cast<const TraitFunctionInfo&>(trait).function
+                                                       : static_cast<const TraitMethodInfo&>(trait).method;
+    std::string name = context.resolvedNameText(trait.name);
+    std::string header = accessWord + "function " + accessorWord(&trait) + name + "(";
+    appendSignature(context, method, header);
+    if (context.methodProgress) {
+        context.methodProgress(name);
+    }
+    LineList& lines = *context.currentLines;
+    lines.appendLine(indent, std::move(header));
+    lines.appendBrace(indent, true);
+    // A function of the script runs with the global object as "this": no class.
+    decompileBody(context, indent + 1, false, 0, method, false, false);
+    lines.appendBrace(indent, false);
+}
+
 void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t className, std::uint32_t method,
                  const std::string& name, bool isStatic, bool isInterface, const TraitMethodInfo* trait,
                  bool isInitializer, bool asValue) {
@@ -123,28 +164,12 @@ void printMethod(PrintContext& context, int indent, bool nested, std::uint32_t c
         header += "var " + name + ":Function = ";
     }
     header += asValue ? "function" : "function ";
-    if (trait && trait->baseKind() == TraitKind::Getter) {
-        header += "get ";
-    } else if (trait && trait->baseKind() == TraitKind::Setter) {
-        header += "set ";
-    }
+    header += accessorWord(trait);
     if (!asValue) {
         header += name;
     }
     header += '(';
-    // A method index outside the list has no parameters to show, and the
-    // engine finds no body for it: the member prints empty.
-    const MethodInfo* info = context.currentAbc->methodAt(method);
-    if (info) {
-        appendParameters(context, method, *info, header);
-        if (info->return_type != 0) {
-            header += " : ";
-            header += context.resolvedNameText(info->return_type);
-        }
-    } else {
-        header += ')';
-    }
-    boundText(header);
+    appendSignature(context, method, header);
 
     if (context.methodProgress) {
         context.methodProgress(name);

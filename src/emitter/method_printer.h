@@ -23,6 +23,12 @@ struct PrintContext;
 bool printMethods(PrintContext& context, int indent, const TraitList& traits, bool isStatic, std::uint32_t initializer,
                   std::uint32_t className, bool isInterface, bool initializerOnly);
 
+// Prints a function a script defines at `indent`, its header starting with
+// `accessWord` ("public ", or nothing outside the package block): a
+// package-level function, getter or setter, of trait kind method, getter,
+// setter or function.
+void printScriptFunction(PrintContext& context, int indent, const TraitsInfo& trait, const std::string& accessWord);
+
 // Prints one method at `indent`. `trait` is null for an initializer and for a
 // nested function; a static initializer prints its statements alone, an
 // interface method a declaration ending in ";", every other method its header

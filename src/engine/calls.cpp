@@ -4,6 +4,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
+#include "engine/script_functions.h"
 #include "engine/vector_literals.h"
 #include "engine/xml_literals.h"
 #include "names/multiname_text.h"
@@ -210,6 +211,7 @@ void newActivation(BodyState& state, const Instruction&) {
 void newClass(BodyState& state, const Instruction& instruction) {
     state.pop();  // the base class; the class itself is printed on its own
     newActivation(state, instruction);
+    state.exprStack.back()->definesItself = true;
 }
 
 void newFunction(BodyState& state, const Instruction& instruction) {
@@ -231,6 +233,21 @@ void newFunction(BodyState& state, const Instruction& instruction) {
         state.emit("// TODO: decoding stopped: closures nested too deep");
         return;
     }
+    if (const TraitSlotInfo* slot = declaredFunctionSlot(state); slot && context.scriptFunctions &&
+                                                                  context.printNestedFunction) {
+        // A function the script declares: printed by its variable's name
+        // among the script's declarations, as an ordinary function.
+        item->definesItself = true;
+        context.functionSlots.insert(slot);
+        LineList* statements = context.currentLines;
+        context.currentLines = context.scriptFunctions;
+        if (!context.currentLines->empty()) {
+            context.currentLines->appendLine(0, "");
+        }
+        context.printNestedFunction(0, 0, method, context.resolvedNameText(slot->name), false, false, false);
+        context.currentLines = statements;
+        return;
+    }
     if (context.printNestedFunction) {
         // A function declared by name belongs to the whole body and cannot
         // see a catch's variable: made inside a catch, it is a value made there.
@@ -247,7 +264,14 @@ void returnVoid(BodyState& state, const Instruction& instruction) {
 }
 
 void returnValue(BodyState& state, const Instruction&) {
-    state.emit("return " + state.pop()->text + ";");
+    ExprItem* value = state.pop();
+    if (state.initialisesScript()) {
+        if (value->hasEffect) {
+            state.emit(value->text + ";");
+        }
+        return;
+    }
+    state.emit("return " + value->text + ";");
     leaveCaseOnReturn(state);
 }
 

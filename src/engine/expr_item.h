@@ -20,6 +20,10 @@ struct ExprItem {
     bool isJunk = false;     // part of a recognised obfuscation junk sequence
     bool hasEffect = false;  // a call or property read: printed as a statement when popped
     bool isVariable = false;  // held by a register as its variable ("this", a parameter, a local)
+    // A class newclass made, or a function a script declares by name: storing
+    // it into the script's variable defines it, and it prints on its own.
+    bool definesItself = false;
+    bool isGlobalScope = false;  // what getglobalscope leaves: never a catch's scope
     std::string text;        // the ActionScript text; a variable's name once stored in a register
     // An increment or decrement: the value it steps and by how much (+1, -1),
     // so that a store of it can print as "i++" or "++i" where the source did.

@@ -114,6 +114,9 @@ public:
     std::uint32_t methodIndex = 0;
     bool isStatic = false;
     bool isInitializer = false;
+    // An initializer of no class is a script's: what it returns is the
+    // value of its last statement, which nothing reads.
+    bool initialisesScript() const { return isStatic && isInitializer && className == 0 && !nested; }
     // A static initializer's stores before this class trait print as statements.
     std::size_t initialValuesFrom = 0;
 

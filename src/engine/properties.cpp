@@ -84,16 +84,23 @@ std::string memberText(const ExprItem& object, const MemberName& member) {
     return receiverText(object.text) + "." + nameAfterDot(member);
 }
 
-// The class's slot or const trait `multiname` names, as an initial value the
-// static initializer may set: only while the initializer has printed nothing
-// yet, outside every block, and in the order the declarations print, so that
-// moving the stores into the declarations changes neither what runs first nor
-// what a later value reads. Null for any other store, which prints as a statement.
+// Whether a store may still give a declaration its initial value: only while
+// the initializer has printed nothing yet, outside every block.
+bool takesInitialValues(BodyState& state) {
+    return state.context.initialValueTraits && state.context.currentLines->empty() && state.blockStack.size() == 1;
+}
+
+// The slot or const trait `multiname` names among the class's statics (or the
+// script's variables), as an initial value the initializer may set: only
+// while takesInitialValues holds, and in the order the declarations print, so
+// that moving the stores into the declarations changes neither what runs
+// first nor what a later value reads. Null for any other store, which prints
+// as a statement.
 TraitSlotInfo* initialValueSlot(BodyState& state, std::uint32_t multiname) {
-    ClassInfo* cls = state.context.currentClassInfo;
-    if (!cls || !state.context.currentLines->empty() || state.blockStack.size() != 1) {
+    if (!takesInitialValues(state)) {
         return nullptr;
     }
+    const TraitList& traits = *state.context.initialValueTraits;
     // Compilers store through a name with a namespace set as often as through
     // the trait's own name: the local names are compared.
     const MultinameInfo* stored = state.abc.multinameAt(multiname);
@@ -101,8 +108,8 @@ TraitSlotInfo* initialValueSlot(BodyState& state, std::uint32_t multiname) {
     if (!storedName) {
         return nullptr;
     }
-    for (std::size_t position = state.initialValuesFrom; position < cls->traits.size(); ++position) {
-        const auto& trait = cls->traits[position];
+    for (std::size_t position = state.initialValuesFrom; position < traits.size(); ++position) {
+        const auto& trait = traits[position];
         const MultinameInfo* declared = state.abc.multinameAt(trait->name);
         const std::string* declaredName = declared ? state.abc.stringAt(declared->name) : nullptr;
         // ASC 2.0 sets the metadata bit on slots too: the kind is its low bits.
@@ -150,6 +157,9 @@ const ScriptInfo* initialisedScript(BodyState& state) {
 // the one that defines the class being printed. Its traits are the slots of
 // that global object.
 const ScriptInfo* scriptOfClass(BodyState& state) {
+    if (const ScriptInfo* script = state.context.currentScript) {
+        return script;
+    }
     if (const ScriptInfo* script = initialisedScript(state)) {
         return script;
     }
@@ -285,6 +295,9 @@ void setProperty(BodyState& state, const Instruction& instruction) {
     bool onClass = (object->text.empty() || object == state.registers[0] ||
                     object->text == state.context.currentClassName) &&
                    state.conditionPrefix.empty();
+    if (value->definesItself) {
+        return;  // a script defining its class: the class prints on its own
+    }
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
     if (state.isStatic && state.isInitializer && !member.runtimeName && !member.runtimeNamespace && onClass) {
@@ -338,6 +351,7 @@ void popScope(BodyState& state, const Instruction&) {
 void getGlobalScope(BodyState& state, const Instruction&) {
     ExprItem* global = state.make(0, "");
     global->scopeKind = ExprItem::FoundScope;
+    global->isGlobalScope = true;
     state.push(global);
 }
 
@@ -365,8 +379,9 @@ void getSlot(BodyState& state, const Instruction& instruction) {
     TraitSlotInfo* slot = AbcFile::findSlotTrait(state.body, instruction.index);
     // The caught value lives in the catch's scope: a slot of the same id on
     // an activation (the body's own, whose locals are slots once a catch
-    // needs one, or a closure's) is a variable of that body.
-    const bool onActivation = object->scopeKind == ExprItem::ActivationOrClass;
+    // needs one, or a closure's) is a variable of that body, and one on the
+    // global object a variable of the script.
+    const bool onActivation = object->scopeKind == ExprItem::ActivationOrClass || object->isGlobalScope;
     if (state.catchBlockOpen() && state.catchSlotCaptured && state.catchSlotItem &&
         state.catchSlotId == instruction.index && !onActivation) {
         state.push(state.catchSlotItem);
@@ -387,11 +402,31 @@ void setSlot(BodyState& state, const Instruction& instruction) {
     std::string typeText = state.context.resolvedNameText(value->type);
     ExprItem* object = state.pop();
     if (isGlobalObject(state, *object)) {
-        // A variable of the script, declared with it: a plain store.
+        // A variable of the script, declared with it: a plain store, or the
+        // declaration's initial value while the initializer may give one.
         if (const TraitsInfo* global = globalSlot(state, instruction.index)) {
+            if (value->definesItself) {
+                return;
+            }
+            if (state.isStatic && state.isInitializer && state.conditionPrefix.empty()) {
+                if (TraitSlotInfo* slot = initialValueSlot(state, global->name)) {
+                    state.context.slotValues[slot] = value->text;
+                    return;
+                }
+            }
+            std::string target = state.context.resolvedNameText(global->name);
+            if (state.conditionPrefix.empty()) {
+                if (foldStepIntoCopy(state, *value, target, slotType(*global))) {
+                    return;
+                }
+                if (value->stepped && value->stepped->text == target) {
+                    state.emit(target + (value->step > 0 ? "++;" : "--;"));
+                    return;
+                }
+            }
             std::string valueText = state.conditionPrefix + value->text;
             state.conditionPrefix.clear();
-            state.emit(state.context.resolvedNameText(global->name) + " = " + valueText + ";");
+            state.emit(target + " = " + valueText + ";");
             return;
         }
     }

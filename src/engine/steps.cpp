@@ -91,6 +91,22 @@ bool storesIntoLocalNext(const BodyState& state, std::uint32_t temporary) {
     return decodeAt(state, at, instruction) && localOperand(instruction, 0x62, 0xD0) == temporary;
 }
 
+// asc keeps the value of a script's last statement in a temporary for the
+// return that ends its initializer: the value is the statement.
+bool returnedNext(const BodyState& state, std::uint32_t temporary) {
+    constexpr std::uint8_t kReturnValue = 0x48;
+    if (!state.initialisesScript()) {
+        return false;
+    }
+    Instruction instruction;
+    std::int64_t at = state.next;
+    if (!decodeAt(state, at, instruction) || localOperand(instruction, 0x62, 0xD0) != temporary) {
+        return false;
+    }
+    at += instruction.length;
+    return decodeAt(state, at, instruction) && instruction.opcode == kReturnValue;
+}
+
 }  // namespace
 
 bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
@@ -104,7 +120,8 @@ bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
     // compiler reads them. (A constant stays declared: the index of a for-each
     // loop is one.)
     bool keep = value->stepped || value->text.empty() ||
-                (copy == value && (value->isVariable || isNamePath(value->text) || storesIntoLocalNext(state, index)));
+                (copy == value && (value->isVariable || isNamePath(value->text) || storesIntoLocalNext(state, index))) ||
+                returnedNext(state, index);
     if (!keep) {
         return false;
     }

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "abc/abc_file.h"
+#include "emitter/namespace_words.h"
 #include "names/multiname_text.h"
+#include "names/script_definitions.h"
 #include "swf/swf_document.h"
 
 namespace tolvask {
@@ -63,26 +65,49 @@ private:
     std::vector<Group> groups_;
 };
 
+ClassTreeNode::Kind definitionKind(const TraitsInfo& trait) {
+    switch (trait.baseKind()) {
+    case TraitKind::Class: return ClassTreeNode::Kind::Class;
+    case TraitKind::Slot: return ClassTreeNode::Kind::Variable;
+    case TraitKind::Const:
+        return declaresNamespace(static_cast<const TraitSlotInfo&>(trait)) ? ClassTreeNode::Kind::Namespace
+                                                                            : ClassTreeNode::Kind::Constant;
+    default: return ClassTreeNode::Kind::Function;
+    }
+}
+
 std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
     auto item = std::make_unique<ClassTreeNode>();
     item->kind = ClassTreeNode::Kind::DoAbc;
     item->text = "DoABC [" + abc.tagName + "]";
     PackageGroups groups;
     for (const ScriptInfo& script : abc.scripts) {
-        for (const auto& trait : script.traits) {
-            if (trait->baseKind() != TraitKind::Class) {
-                continue;
+        ScriptDefinitions definitions = scriptDefinitions(abc, script);
+        std::vector<std::pair<TraitsInfo*, TraitsInfo*>> items;  // definition, file
+        for (TraitsInfo* trait : definitions.listed) {
+            items.emplace_back(trait, trait);
+        }
+        for (TraitsInfo* trait : definitions.filePrivate) {
+            if (trait->baseKind() == TraitKind::Class) {
+                items.emplace_back(trait, definitions.holder);
             }
-            auto* classTrait = static_cast<TraitClassInfo*>(trait.get());
-            const InstanceInfo* instance = abc.instanceAt(classTrait->classi);
-            MultinameText name;
-            if (instance) {
-                name = multinameText(abc, instance->name);
-            }
+        }
+        for (auto [trait, file] : items) {
             auto leaf = std::make_unique<ClassTreeNode>();
-            leaf->kind = ClassTreeNode::Kind::Class;
+            leaf->kind = definitionKind(*trait);
+            leaf->abc = &abc;
+            leaf->definition = trait;
+            leaf->file = file;
+            MultinameText name;
+            if (leaf->kind == ClassTreeNode::Kind::Class) {
+                leaf->classTrait = static_cast<TraitClassInfo*>(trait);
+                if (const InstanceInfo* instance = abc.instanceAt(leaf->classTrait->classi)) {
+                    name = multinameText(abc, instance->name);
+                }
+            } else {
+                name = multinameText(abc, trait->name);
+            }
             leaf->text = name.nameText;
-            leaf->classTrait = classTrait;
             leaf->packageName = name.namespaceText;
             leaf->qualifiedName =
                 name.namespaceText.empty() ? name.nameText : name.namespaceText + "." + name.nameText;

@@ -1,5 +1,7 @@
 // The tree of classes a document lists: the document, its DoABC tags, the
-// packages and the classes, with nested documents after the DoABC items.
+// packages and the definitions in them (classes, and package-level functions,
+// variables, constants and namespaces), with nested documents after the
+// DoABC items.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@ namespace tolvask {
 class AbcFile;
 class SwfDocument;
 struct TraitClassInfo;
+struct TraitsInfo;
 
 // Package items nest at most this deep below their DoABC item: the
 // segments past it stay together, dotted, in the text of the deepest one
@@ -21,7 +24,8 @@ struct TraitClassInfo;
 inline constexpr std::size_t kMaxPackageDepth = 64;
 
 struct ClassTreeNode {
-    enum class Kind { Document, DoAbc, Package, Class };
+    // Class and the kinds after it are definitions: each is a file of its own.
+    enum class Kind { Document, DoAbc, Package, Class, Function, Variable, Constant, Namespace };
 
     ClassTreeNode() = default;
     // Frees the items below without recursion.
@@ -35,15 +39,26 @@ struct ClassTreeNode {
 
     // Document items: the document they stand for.
     SwfDocument* document = nullptr;
-    // Class items: the class and its names as rendered.
-    TraitClassInfo* classTrait = nullptr;
+    // Definition items: the trait a script of `abc` defines it by, and its
+    // names as rendered. `file` is the definition whose file shows and saves
+    // it: itself, or for a class its file keeps outside the package block,
+    // the definition that file is named after.
+    AbcFile* abc = nullptr;
+    TraitsInfo* definition = nullptr;
+    TraitsInfo* file = nullptr;
     std::string packageName;    // "pkg", empty for the top-level package
     std::string qualifiedName;  // "pkg.Name", or "Name" in the top-level package
+    // Class items: the class.
+    TraitClassInfo* classTrait = nullptr;
+
+    bool isDefinition() const { return kind >= Kind::Class; }
 };
 
 // Lists a parsed document. Below a DoABC or package item the packages come
-// first, then the classes, each group in byte-wise order of its text; classes
-// of equal name keep the order of the file.
+// first, then the definitions, each group in byte-wise order of its text;
+// definitions of equal name keep the order of the file. Of the definitions a
+// file keeps outside its package block only the classes are listed, each
+// shown and saved as the file that holds it.
 std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document);
 
 }  // namespace tolvask

@@ -155,11 +155,13 @@ bool writeFile(int folder, const std::string& name, const std::string& text, std
     return true;
 }
 
-ClassFileLocation classLocation(TraitClassInfo& trait) {
+// A class is named by its instance; every other definition by its trait.
+ClassFileLocation definitionLocation(AbcFile& abc, TraitsInfo& definition) {
     MultinameText name;
-    const InstanceInfo* instance = trait.owner ? trait.owner->instanceAt(trait.classi) : nullptr;
-    if (instance) {
-        name = multinameText(*trait.owner, instance->name);
+    if (definition.baseKind() != TraitKind::Class) {
+        name = multinameText(abc, definition.name);
+    } else if (const InstanceInfo* instance = abc.instanceAt(static_cast<TraitClassInfo&>(definition).classi)) {
+        name = multinameText(abc, instance->name);
     }
     return classFileLocation(name.namespaceText, name.nameText);
 }
@@ -167,7 +169,14 @@ ClassFileLocation classLocation(TraitClassInfo& trait) {
 }  // namespace
 
 std::string classFilePath(TraitClassInfo& trait) {
-    ClassFileLocation location = classLocation(trait);
+    if (!trait.owner) {
+        return classFileLocation("", "").fileName;
+    }
+    return definitionFilePath(*trait.owner, trait);
+}
+
+std::string definitionFilePath(AbcFile& abc, TraitsInfo& definition) {
+    ClassFileLocation location = definitionLocation(abc, definition);
     std::string path;
     for (const std::string& folder : location.folders) {
         path += folder + "/";
@@ -176,8 +185,17 @@ std::string classFilePath(TraitClassInfo& trait) {
 }
 
 SaveResult saveClass(ClassPrinter& printer, const std::string& folder, TraitClassInfo& trait) {
+    if (!trait.owner) {
+        SaveResult result;
+        result.error = result.reason = "the class belongs to no file";
+        return result;
+    }
+    return saveDefinition(printer, folder, *trait.owner, trait);
+}
+
+SaveResult saveDefinition(ClassPrinter& printer, const std::string& folder, AbcFile& abc, TraitsInfo& definition) {
     SaveResult result;
-    auto [folders, fileName] = classLocation(trait);
+    auto [folders, fileName] = definitionLocation(abc, definition);
     std::string root = folder.empty() ? "." : folder;
     while (root.size() > 1 && root.back() == '/') {
         root.pop_back();
@@ -190,7 +208,7 @@ SaveResult saveClass(ClassPrinter& printer, const std::string& folder, TraitClas
     }
     result.path = shownPath + "/" + fileName;
 
-    std::string text = writeLines(printer.printClass(trait));
+    std::string text = writeLines(printer.printDefinition(abc, definition));
 
     if (!makeFolderWithParents(root, result.error, result.reason)) {
         return result;

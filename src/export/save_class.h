@@ -1,12 +1,15 @@
-// Saving one printed class as an .as file in the folders of its package.
+// Saving one printed definition (a class, or a package-level function,
+// variable, constant or namespace) as an .as file in the folders of its package.
 #pragma once
 
 #include <string>
 
 namespace tolvask {
 
+class AbcFile;
 class ClassPrinter;
 struct TraitClassInfo;
+struct TraitsInfo;
 
 struct SaveResult {
     bool ok = false;
@@ -17,7 +20,7 @@ struct SaveResult {
     std::string reason;
 };
 
-// Prints the class (once per printer) and writes its lines, each ended by
+// Prints the definition (once per printer) and writes its lines, each ended by
 // CR LF and indented by TABs, to `folder`/pkg/sub/Name.as, replacing a file of
 // that name. The text goes to a new file in that folder, renamed over the old
 // one when whole: a hard link planted there is replaced, never written
@@ -26,10 +29,13 @@ struct SaveResult {
 // from the file are made safe to use as file names, and a package too deep
 // for one path is folded (see safe_path.h); inside the output folder no
 // symbolic link is followed, so nothing is written outside it.
+SaveResult saveDefinition(ClassPrinter& printer, const std::string& folder, AbcFile& abc, TraitsInfo& definition);
+// saveDefinition of a class of its own file.
 SaveResult saveClass(ClassPrinter& printer, const std::string& folder, TraitClassInfo& trait);
 
-// Where saveClass puts the class, relative to the output folder: the safe
-// package folders and file name joined by "/" ("pkg/sub/Name.as").
+// Where saveDefinition puts the definition, relative to the output folder:
+// the safe package folders and file name joined by "/" ("pkg/sub/Name.as").
+std::string definitionFilePath(AbcFile& abc, TraitsInfo& definition);
 std::string classFilePath(TraitClassInfo& trait);
 
 }  // namespace tolvask

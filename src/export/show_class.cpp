@@ -1,12 +1,14 @@
 #include "export/show_class.h"
 
+#include <functional>
 #include <string>
 
 #include "emitter/class_printer.h"
 
 namespace tolvask {
+namespace {
 
-void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, TraitClassInfo& trait) {
+void showLines(SourceView& editor, SourceView* secondEditor, const std::function<const LineList&()>& print) {
     editor.setReadOnly(false);
     if (secondEditor) {
         secondEditor->setReadOnly(false);
@@ -15,7 +17,7 @@ void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEdit
     if (secondEditor) {
         secondEditor->clear();
     }
-    const LineList& lines = printer.printClass(trait);
+    const LineList& lines = print();
     // The same bytes as writeLines gives, handed over a line at a time.
     std::string tabs;
     for (const OutputLine& line : lines.lines()) {
@@ -33,6 +35,17 @@ void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEdit
     if (secondEditor) {
         secondEditor->setReadOnly(true);
     }
+}
+
+}  // namespace
+
+void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, TraitClassInfo& trait) {
+    showLines(editor, secondEditor, [&]() -> const LineList& { return printer.printClass(trait); });
+}
+
+void showDefinition(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, AbcFile& abc,
+                    TraitsInfo& definition) {
+    showLines(editor, secondEditor, [&]() -> const LineList& { return printer.printDefinition(abc, definition); });
 }
 
 }  // namespace tolvask

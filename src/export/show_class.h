@@ -5,8 +5,10 @@
 
 namespace tolvask {
 
+class AbcFile;
 class ClassPrinter;
 struct TraitClassInfo;
+struct TraitsInfo;
 
 // What showing a class needs of an editor; the desktop program puts its
 // editing component behind it.
@@ -25,5 +27,8 @@ public:
 // for byte as saveClass writes it, leaving the editor read-only and coloured.
 // `secondEditor`, when given, is emptied alongside and left read-only.
 void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, TraitClassInfo& trait);
+// The same for any definition a script of `abc` lists.
+void showDefinition(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, AbcFile& abc,
+                    TraitsInfo& definition);
 
 }  // namespace tolvask

@@ -9,8 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "abc/traits.h"
 #include "engine/expr_item.h"
 #include "names/package_definitions.h"
+#include "names/script_definitions.h"
 #include "structure/class_work.h"
 #include "structure/output_lines.h"
 
@@ -18,8 +20,7 @@ namespace tolvask {
 
 class AbcFile;
 struct ClassInfo;
-struct TraitClassInfo;
-struct TraitSlotInfo;
+struct ScriptInfo;
 
 struct MultinameText;
 
@@ -37,6 +38,17 @@ struct PrintContext {
     LineList* currentLines = nullptr;
     std::string currentClassName;
     ClassInfo* currentClassInfo = nullptr;
+    // The script whose code is being printed (a class's, a package-level
+    // definition's): its variables are the slots of the global object.
+    const ScriptInfo* currentScript = nullptr;
+    // Functions a script declares at file level, which its initializer makes
+    // and stores into a variable of their name: the variables, which print as
+    // the functions, and where the functions print.
+    std::unordered_set<const TraitsInfo*> functionSlots;
+    LineList* scriptFunctions = nullptr;
+    // The declarations an initializer's leading stores give their values: the
+    // statics of the class being printed, or the variables of a script.
+    const TraitList* initialValueTraits = nullptr;
     // String indices of the namespace names met while printing the class.
     std::set<std::uint32_t> importSet;
     // Packages the printed code needs that no name of the file stands for
@@ -48,7 +60,16 @@ struct PrintContext {
     // Scope objects of the body being decompiled; kept across nested bodies.
     std::vector<ExprItem*> scopeList;
     ItemPool itemPool;
-    std::unordered_map<const TraitClassInfo*, LineList> printedLines;
+    // The printed file of each definition (a class, or a package-level
+    // function, variable, constant or namespace).
+    std::unordered_map<const TraitsInfo*, LineList> printedLines;
+    // What a script prints after the package block of its first listed
+    // definition: the imports, its file-private definitions and its own
+    // statements. Printed once, before any definition of the script, since
+    // its stores give the script's variables their values, and kept.
+    std::unordered_map<const ScriptInfo*, LineList> scriptTails;
+    // Which script defines each trait, made once per file.
+    std::unordered_map<const AbcFile*, ScriptIndex> scriptIndexes;
     // Initial values of static variables, taken from the static initializer
     // as it is decompiled; printed in place of the stored default.
     std::unordered_map<const TraitSlotInfo*, std::string> slotValues;

@@ -4,6 +4,7 @@
 #include <QTreeWidgetItem>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
@@ -115,10 +116,15 @@ private:
         ++result_.started;
         int percent = result_.total == 0 ? 0 : static_cast<int>(result_.started * 100LL / result_.total);
         showProgress(percent, facts.label);
-        TraitClassInfo& trait = *facts.classNode->classTrait;
-        SaveResult saved = saveClass(*request_.printer, request_.folder, trait);
-        // Each class is written once: its lines need not stay in memory.
-        request_.printer->forget(trait);
+        const ClassTreeNode& node = *facts.classNode;
+        // A class its file keeps outside the package block is saved with
+        // that file, once.
+        if (!savedFiles_.insert(node.file).second) {
+            return;
+        }
+        SaveResult saved = saveDefinition(*request_.printer, request_.folder, *node.abc, *node.file);
+        // Each file is written once: its lines need not stay in memory.
+        request_.printer->forget(*node.file);
         if (!saved.ok) {
             result_.failures.push_back(std::move(saved));
         }
@@ -143,6 +149,7 @@ private:
     const BatchSaveRequest& request_;
     ProgressDialog& dialog_;
     BatchSaveResult result_;
+    std::unordered_set<const TraitsInfo*> savedFiles_;
     std::chrono::steady_clock::time_point lastMethodShown_{};
     std::chrono::steady_clock::time_point lastClassWaitedFor_{};
 };

@@ -34,6 +34,10 @@ void visit(QTreeWidgetItem* root, const std::function<void(QTreeWidgetItem*)>& a
 ClassTreeWidget::ClassTreeWidget(QWidget* parent)
     : QTreeWidget(parent),
       classIcon_(QStringLiteral(":/icons/class.xpm")),
+      functionIcon_(QStringLiteral(":/icons/function.xpm")),
+      variableIcon_(QStringLiteral(":/icons/variable.xpm")),
+      constantIcon_(QStringLiteral(":/icons/constant.xpm")),
+      namespaceIcon_(QStringLiteral(":/icons/namespace.xpm")),
       closedFolderIcon_(QStringLiteral(":/icons/folder-closed.xpm")),
       openFolderIcon_(QStringLiteral(":/icons/folder-open.xpm")) {
     setHeaderHidden(true);
@@ -50,6 +54,16 @@ ClassTreeWidget::ClassTreeWidget(QWidget* parent)
             item->setIcon(0, closedFolderIcon_);
         }
     });
+}
+
+const QIcon& ClassTreeWidget::definitionIcon(ClassTreeNode::Kind kind) const {
+    switch (kind) {
+    case ClassTreeNode::Kind::Function: return functionIcon_;
+    case ClassTreeNode::Kind::Variable: return variableIcon_;
+    case ClassTreeNode::Kind::Constant: return constantIcon_;
+    case ClassTreeNode::Kind::Namespace: return namespaceIcon_;
+    default: return classIcon_;
+    }
 }
 
 QTreeWidgetItem* ClassTreeWidget::fill(const ClassTreeNode& root) {
@@ -75,8 +89,8 @@ void ClassTreeWidget::addChildren(QTreeWidgetItem* top, const ClassTreeNode& roo
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, kLastCheckRole, static_cast<int>(Qt::Unchecked));
-        if (node->kind == ClassTreeNode::Kind::Class) {
-            item->setIcon(0, classIcon_);
+        if (node->isDefinition()) {
+            item->setIcon(0, definitionIcon(node->kind));
             item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
             continue;
         }

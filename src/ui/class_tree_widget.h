@@ -1,13 +1,11 @@
-// The class tree: the document, its DoABC tags, packages and classes, each
+// The class tree: the document, its DoABC tags, packages and definitions, each
 // with a check box; ticking or clearing a box does the same below it.
 #pragma once
 
 #include <QIcon>
 #include <QTreeWidget>
 
-namespace tolvask {
-struct ClassTreeNode;
-}
+#include "export/class_tree.h"
 
 namespace tolvask::ui {
 
@@ -33,8 +31,13 @@ public:
 private:
     void addChildren(QTreeWidgetItem* item, const ClassTreeNode& node);
     void boxChanged(QTreeWidgetItem* item);
+    const QIcon& definitionIcon(ClassTreeNode::Kind kind) const;
 
     QIcon classIcon_;
+    QIcon functionIcon_;
+    QIcon variableIcon_;
+    QIcon constantIcon_;
+    QIcon namespaceIcon_;
     QIcon closedFolderIcon_;
     QIcon openFolderIcon_;
     bool propagating_ = false;

@@ -178,7 +178,7 @@ void MainWindow::selectionChanged(QTreeWidgetItem* item) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EditorView editor(*sourceEditor_);
     EditorView second(*secondEditor_);
-    showClass(*printer_, editor, &second, *node->classTrait);
+    showDefinition(*printer_, editor, &second, *node->abc, *node->file);
     QApplication::restoreOverrideCursor();
     selectedItem_ = item;
     saveCurrentAction_->setEnabled(true);
@@ -202,7 +202,8 @@ void MainWindow::saveCurrentCommand() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveResult result = saveClass(*printer_, QFile::encodeName(folder).toStdString(), *node->classTrait);
+    SaveResult result =
+        saveDefinition(*printer_, QFile::encodeName(folder).toStdString(), *node->abc, *node->file);
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
         reportFailures(QStringLiteral("The class could not be written."), 1,

@@ -71,7 +71,9 @@ TEST(cli_bytecode, ListsEveryMethodAndTheFunctionsItMakesWithOperandsResolved) {
               "  0  getlocal_1\n"
               "  1  getlocal_2\n"
               "  2  getproperty []\n"
-              "  4  returnvalue\n");
+              "  4  returnvalue\n"
+              "\nscript initializer (method 3)\n"
+              "  no body\n");
 }
 
 // The header of each accessor says which it is.

@@ -27,16 +27,17 @@ using testing::TempDir;
 const fs::path kCorpus = TOLVASK_CORPUS_DIR;
 
 void collectFiles(const ClassTreeNode& node, std::set<std::string>& files) {
-    if (node.kind == ClassTreeNode::Kind::Class) {
-        files.insert(classFilePath(*node.classTrait));
+    if (node.isDefinition()) {
+        files.insert(definitionFilePath(*node.abc, *node.file));
     }
     for (const auto& child : node.children) {
         collectFiles(*child, files);
     }
 }
 
-// The files an export should write: one per listed class (classes of the same
-// name in several documents share one file).
+// The files an export should write: one per listed definition (definitions of
+// the same name in several documents share one file, and a class kept outside
+// its file's package block is written with that file).
 std::set<std::string> expectedFiles(const fs::path& swf) {
     SwfDocument document(swf.string());
     document.parse({[](const std::string&) {}});

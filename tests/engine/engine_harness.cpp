@@ -125,6 +125,7 @@ std::vector<std::string> EngineHarness::decompile(std::uint32_t method, const Ru
     context.currentClassName = "Main";
     if (options.withClassInfo && classIndex_ < abcFile_->classes.size()) {
         context.currentClassInfo = &abcFile_->classes[classIndex_];
+        context.initialValueTraits = &context.currentClassInfo->traits;
     }
     bool printClosures = options.printClosures;
     context.printNestedFunction = [this, &context, printClosures](int indent, std::uint32_t owner,
