@@ -61,7 +61,7 @@ void writeItems(const QTreeWidgetItem* item, int depth, const LineOf& lineOf, st
 
 void writeJsonItems(const QJsonObject& node, int depth, std::string& out) {
     out += std::string(2 * static_cast<std::size_t>(depth), ' ') + node.value("text").toString().toStdString();
-    if (node.value("kind").toString() == QStringLiteral("class")) {
+    if (node.contains(QStringLiteral("qualified"))) {  // a definition
         out += " = " + node.value("qualified").toString().toStdString();
     }
     out += "\n";
