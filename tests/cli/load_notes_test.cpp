@@ -22,26 +22,6 @@ struct NoteRow {
 
 void PrintTo(const NoteRow& row, std::ostream* out) { *out << row.label; }
 
-// A ZWS file of one DoABC tag, then `padding` bytes of noise in a skipped tag;
-// its header declares a dictionary of `dictionarySize` bytes and a file length
-// of `fileLength` (when not zero).
-Bytes zwsFile(std::size_t padding, std::uint32_t dictionarySize, std::uint32_t fileLength = 0) {
-    AbcWriter abc;
-    abc.addSimpleClass("", "Main");
-    Bytes noise(padding);
-    std::uint32_t state = 1;
-    for (std::uint8_t& byte : noise) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    Bytes file = swfFile({doAbcTag("zws", abc.build()), tag(9, noise, true), endTag()}, Compression::Lzma);
-    patchU32(file, kZwsDictionaryOffset, dictionarySize);
-    if (fileLength != 0) {
-        patchU32(file, 4, fileLength);
-    }
-    return file;
-}
-
 Bytes firstHalf(const Bytes& bytes) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
 }
@@ -67,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteRow{"HugeDictionary", hugeDictionarySwf(0xFFFFFFFF), "hostile.swf\n",
                               "DefineBinaryData [7]: not read: dictionary too large (needs 4097 MiB, the limit "
                               "is 64 MiB)"},
-                      NoteRow{"ZwsCutShort", firstHalf(zwsFile(100000, 1 << 20)),
+                      NoteRow{"ZwsCutShort", firstHalf(zwsSwf(100000, 1 << 20)),
                               "hostile.swf\n  DoABC [zws]\n    Main\n",
                               "the file is cut short: it ends inside tag 1 (code 9, 100000 bytes) (the compressed "
                               "data ends early or is damaged)"},
@@ -75,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {'Z', 'W', 'S', 13, 0, 0, 0, 0, 1, 2, 3},
                               "hostile.swf\n",
                               "the file is cut short: the compressed data ends early or is damaged"},
-                      NoteRow{"ZwsHugeDictionary", zwsFile(100, 0xFFFFFFFF, 0xFFFFFFFF), "hostile.swf\n",
+                      NoteRow{"ZwsHugeDictionary", zwsSwf(100, 0xFFFFFFFF, 0xFFFFFFFF), "hostile.swf\n",
                               "the compressed data is not read: its dictionary is too large (needs 4097 MiB, the "
                               "limit is 64 MiB)"},
                       NoteRow{"DeepNesting", nestedChainSwf(18),
