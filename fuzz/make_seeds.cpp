@@ -1,5 +1,5 @@
 // Writes the fuzz seeds: tiny SWF files, each reaching a different reader of
-// the core (plain and compressed files, every multiname kind, traits of every
+// the core (plain, zlib and LZMA files, every multiname kind, traits of every
 // kind, method bodies, nested xz and lzma documents, a file cut short), and
 // classes whose bodies use most of the instructions the decompiler knows, so
 // that the fuzzer starts inside the instruction engine and the printers.
@@ -611,6 +611,10 @@ int main(int argc, char** argv) {
         // Two levels: an xz file inside an xz file.
         {"nested-twice.swf", nestedFile(xzCompress(nestedFile(xzCompress(inner))))},
         {"cws-cut.swf", Bytes(compressed.begin(), compressed.begin() + compressed.size() / 2)},
+        {"rich-zws.swf", swfFile(richTags(), Compression::Lzma)},
+        {"rich-zws-no-end-marker.swf", swfFile(richTags(), Compression::LzmaWithoutEndMarker)},
+        {"nested-zws.swf", nestedFile(xzCompress(swfFile({doAbcTag("inner", smallAbc("inner.pkg", "Hidden")), endTag()},
+                                                         Compression::Lzma)))},
         {"no-end-tag.swf", swfFile({doAbcTag("", smallAbc("", "Alone"))})},
         {"engine-members.swf", swfFile({doAbcTag("members", membersAbc()), endTag()})},
         {"engine-closures.swf", swfFile({doAbcTag("closures", closuresAbc()), endTag()})},

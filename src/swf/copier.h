@@ -10,9 +10,10 @@
 namespace tolvask {
 
 // Reads `source` to its end and writes the uncompressed SWF bytes to `sink`:
-// an "FWS" file as it is, a "CWS" file with its 8 header bytes as stored and
-// the body inflated. Anything else writes nothing and reads no further than
-// the header. Both descriptors are closed on return, which tells the reader
+// an "FWS" file as it is; a "CWS" or "ZWS" file with its first 8 header bytes
+// as stored (the walk reads only the file length from them) and the
+// body inflated or LZMA-decoded, as long as its header says. Anything else
+// writes nothing and reads no further than the header. Both descriptors are closed on return, which tells the reader
 // of `sink` that the stream has ended (and a writer feeding `source` that
 // nobody reads any more).
 void copyToPipe(UniqueFd source, UniqueFd sink, LoadReport& report);

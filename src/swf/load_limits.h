@@ -11,6 +11,11 @@ namespace tolvask {
 
 inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
+// For messages: `bytes` in whole mebibytes, rounded up.
+inline constexpr std::uint64_t mebibytesUp(std::uint64_t bytes) {
+    return (bytes + kMiB - 1) / kMiB;
+}
+
 struct LoadLimits {
     // The ABC tables may hold a floor plus kMemoryPerAbcByte bytes of memory
     // for every ABC byte read, or for every byte the file would hold at
@@ -27,6 +32,10 @@ struct LoadLimits {
     static constexpr std::uint64_t kAbcBytesPerFileByte = 4;  // zlib shrinks ABC 3 to 4 times
     // No real block compresses this well; a decompression bomb does, 1000 times.
     static constexpr std::uint64_t kDeclaredBytesPerFileByte = 32;
+
+    // What liblzma may allocate for one stream (a ZWS body, xz or lzma data in
+    // DefineBinaryData): mostly the dictionary; a larger one is refused.
+    static constexpr std::uint64_t kLzmaMemory = 64 * kMiB;
 
     static constexpr unsigned kMaxDepth = 16;      // levels of documents inside documents
     static constexpr unsigned kMaxNested = 1024;   // nested documents in one file

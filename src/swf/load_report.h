@@ -10,16 +10,16 @@ namespace tolvask {
 
 struct LoadReport {
     enum class Outcome {
-        Read,        // an "FWS" or "CWS" file was read (possibly damaged)
+        Read,        // an "FWS", "CWS" or "ZWS" file was read (possibly damaged)
         CannotOpen,  // the source could not be opened; `reason` says why
         TooShort,    // fewer than 8 header bytes; `headerBytes` tells how many
-        NotSwf,      // the signature is not "FWS" or "CWS"; see `signature`
+        NotSwf,      // the signature is not "FWS", "CWS" or "ZWS"; see `signature`
     };
     Outcome outcome = Outcome::Read;
     std::string reason;
     std::string signature;  // the first three bytes found, as stored
     std::size_t headerBytes = 0;
-    bool compressedBodyIncomplete = false;  // zlib data cut short or damaged
+    bool compressedBodyIncomplete = false;  // zlib or LZMA data cut short or damaged
     // One line for each thing left out and why ("the file is cut short: ...",
     // "DoABC [name]: reading stopped at ..."). Names from the file are escaped
     // with printableBytes. A nested document's notes are also in its parent's,

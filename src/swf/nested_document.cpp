@@ -14,11 +14,6 @@
 namespace tolvask {
 namespace {
 
-// What liblzma may allocate for one stream; a larger dictionary is refused.
-constexpr std::uint64_t kLzmaMemoryLimit = 64 * kMiB;
-
-std::string mebibytesUp(std::uint64_t bytes) { return std::to_string((bytes + kMiB - 1) / kMiB); }
-
 // Decodes the tag's data and, once the decoder has accepted it, feeds the
 // decoded bytes to a nested document parsed on a thread of its own. Every
 // limit met is told in a note of the document that holds the tag.
@@ -94,7 +89,7 @@ public:
         std::uint64_t total = limits.nestedBytes.fetch_add(count, std::memory_order_relaxed) + count;
         if (total > limits.nestedByteLimit()) {
             note(name_ + ": reading stopped: the nested documents would decode to more than " +
-                 mebibytesUp(limits.nestedByteLimit()) + " MiB (" +
+                 std::to_string(mebibytesUp(limits.nestedByteLimit())) + " MiB (" +
                  std::to_string(LoadLimits::kNestedBytesPerFileByte) + " times the file's size, at least " +
                  std::to_string(LoadLimits::kNestedBytesFloor / kMiB) + " MiB, at most " +
                  std::to_string(LoadLimits::kMostNestedBytes / kMiB) + " MiB)");
@@ -133,7 +128,7 @@ std::uint64_t readDefineBinaryData(const TagContext& tag) {
     const auto characterId = static_cast<std::uint16_t>(head[0] | (head[1] << 8));
 
     LzmaStream decoder;
-    if (lzma_auto_decoder(&decoder.strm, kLzmaMemoryLimit, LZMA_TELL_UNSUPPORTED_CHECK | LZMA_CONCATENATED) !=
+    if (lzma_auto_decoder(&decoder.strm, LoadLimits::kLzmaMemory, LZMA_TELL_UNSUPPORTED_CHECK | LZMA_CONCATENATED) !=
         LZMA_OK) {
         return tag.header.length - remaining;  // the walk skips the data
     }
@@ -159,9 +154,8 @@ std::uint64_t readDefineBinaryData(const TagContext& tag) {
             lzma_ret result = lzma_code(&decoder.strm, action);
             if (result == LZMA_MEMLIMIT_ERROR) {
                 feed.note(feed.name() + ": " + (feed.started() ? "reading stopped" : "not read") +
-                          ": dictionary too large (needs " +
-                          mebibytesUp(lzma_memusage(&decoder.strm)) + " MiB, the limit is " +
-                          std::to_string(kLzmaMemoryLimit / kMiB) + " MiB)");
+                          ": dictionary too large (needs " + std::to_string(mebibytesUp(lzma_memusage(&decoder.strm))) +
+                          " MiB, the limit is " + std::to_string(LoadLimits::kLzmaMemory / kMiB) + " MiB)");
                 stopped = true;
                 break;
             }

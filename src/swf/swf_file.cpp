@@ -58,6 +58,7 @@ void SwfFile::parse(const ParseOptions& options) {
     Pipe pipe = makePipe();
     int pipeError = errno;
     LoadReport copierReport = report;
+    copierReport.notes.clear();  // this thread keeps the notes it has; the copier's are added after
     std::thread copier;
     if (pipe.read.valid() && source_.valid()) {
         try {
@@ -89,14 +90,19 @@ void SwfFile::parse(const ParseOptions& options) {
             }
         }
     }
+    // A note of the copier (a refused dictionary) tells why the walk found
+    // less than the header declares: the file is not cut short.
+    bool copierExplains = false;
     if (copier.joinable()) {
         copier.join();
-        std::vector<std::string> notes = std::move(report.notes);
+        std::vector<std::string> notes = std::move(copierReport.notes);
+        copierExplains = !notes.empty();
+        notes.insert(notes.end(), report.notes.begin(), report.notes.end());
         report = std::move(copierReport);
         report.notes = std::move(notes);
     }
     pipe.read.close();
-    if (report.outcome == LoadReport::Outcome::Read) {
+    if (report.outcome == LoadReport::Outcome::Read && !copierExplains) {
         std::string note = cutShortNote(cutShort, report.compressedBodyIncomplete);
         if (!note.empty()) {
             report.notes.insert(report.notes.begin(), std::move(note));

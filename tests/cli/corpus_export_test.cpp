@@ -105,9 +105,7 @@ CommandResult exportAll(const fs::path& swf, const std::string& folder) {
 TEST(cli_CorpusExport, EveryListedClassIsWrittenWhole) {
     std::vector<fs::path> files = swfFilesIn(kCorpus / "third-party");
     for (const fs::path& file : swfFilesIn(kCorpus / "generated")) {
-        if (file.filename() != "basics-zws.swf") {  // not a SWF file that is read
-            files.push_back(file);
-        }
+        files.push_back(file);
     }
     if (files.empty()) {
         GTEST_SKIP() << "no corpus at " << kCorpus;
@@ -126,6 +124,30 @@ TEST(cli_CorpusExport, EveryListedClassIsWrittenWhole) {
             EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
             std::string problem;
             EXPECT_TRUE(bracketsBalance(text, problem)) << name << ": " << problem;
+        }
+    }
+}
+
+// The same movie stored three ways exports the same files, byte for byte.
+TEST(cli_CorpusExport, CompressedFilesExportWhatThePlainFileDoes) {
+    const fs::path plain = kCorpus / "generated" / "basics-fws.swf";
+    if (!fs::exists(plain)) {
+        GTEST_SKIP() << "no corpus at " << kCorpus;
+    }
+    TempDir plainOut;
+    CommandResult plainResult = exportAll(plain, plainOut.path());
+    ASSERT_EQ(plainResult.status, 0);
+    const std::set<std::string> plainFiles = writtenFiles(plainOut.path());
+    ASSERT_FALSE(plainFiles.empty());
+    for (const char* name : {"basics.swf", "basics-zws.swf"}) {
+        SCOPED_TRACE(name);
+        TempDir out;
+        CommandResult result = exportAll(kCorpus / "generated" / name, out.path());
+        EXPECT_EQ(result.status, 0) << result.errorText;
+        EXPECT_EQ(result.errorText, plainResult.errorText);  // no notes
+        ASSERT_EQ(writtenFiles(out.path()), plainFiles);
+        for (const std::string& file : plainFiles) {
+            EXPECT_EQ(contentOf(fs::path(out.path()) / file), contentOf(fs::path(plainOut.path()) / file)) << file;
         }
     }
 }

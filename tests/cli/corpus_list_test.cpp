@@ -93,9 +93,11 @@ TEST(cli_CorpusList, EveryDocumentListsExactlyTheExpectedClasses) {
     if (files.empty()) {
         GTEST_SKIP() << "no corpus at " << kCorpus;
     }
-    // The expected listing of this file is that of an older lister, which
-    // skipped its DoABC tags of code 72: it holds the classes of the plain file.
-    const std::map<std::string, std::string> sameClassesAs = {{"basics-doabc72.swf", "basics-fws.swf"}};
+    // The expected listings of these files are those of an older lister, which
+    // skipped DoABC tags of code 72 and did not read ZWS files: they hold the
+    // classes of the plain file.
+    const std::map<std::string, std::string> sameClassesAs = {{"basics-doabc72.swf", "basics-fws.swf"},
+                                                              {"basics-zws.swf", "basics-fws.swf"}};
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         auto same = sameClassesAs.find(file.filename().string());

@@ -17,16 +17,16 @@ CommandResult cli(const std::string& arguments) {
     return runCommand(shellQuote(TOLVASK_CLI_PATH) + " " + arguments);
 }
 
-Bytes sampleSwf() {
+Bytes sampleSwf(Compression compression = Compression::Zlib) {
     AbcWriter abc;
     abc.addSimpleClass("app.view", "Window");
     abc.addSimpleClass("", "Main");
     AbcWriter inner;
     inner.addSimpleClass("inner", "Hidden");
     Bytes nested = swfFile({doAbcTag("inner", inner.build()), endTag()}, Compression::Zlib);
-    return swfFile({tag(34, Bytes(20, 0)), doAbcTag("frame1", abc.build()), defineBinaryDataTag(7, xzCompress(nested)),
-                    endTag()},
-                   Compression::Zlib);
+    return swfFile(
+        {tag(34, Bytes(20, 0)), doAbcTag("frame1", abc.build()), defineBinaryDataTag(7, xzCompress(nested)), endTag()},
+        compression);
 }
 
 TEST(cli_ListCommand, PrintsTheTreeIndentedTwoSpacesALevel) {
@@ -47,6 +47,19 @@ TEST(cli_ListCommand, PrintsTheTreeIndentedTwoSpacesALevel) {
               "        Hidden\n");
     // The DefineButton2 note goes to standard error so that standard output stays data.
     EXPECT_EQ(result.errorText, "\tTag index: 0, DefineButton, length: 20\n");
+}
+
+TEST(cli_ListCommand, ListsTheSameTreeHoweverTheFileIsCompressed) {
+    TempDir dir;
+    CommandResult cws = cli("list " + shellQuote(dir.write("sample.swf", sampleSwf())));
+    ASSERT_EQ(cws.status, 0);
+    for (Compression compression : {Compression::None, Compression::Lzma, Compression::LzmaWithoutEndMarker}) {
+        SCOPED_TRACE(static_cast<int>(compression));
+        CommandResult result = cli("list " + shellQuote(dir.write("sample.swf", sampleSwf(compression))));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, cws.output);
+        EXPECT_EQ(result.errorText, cws.errorText);
+    }
 }
 
 TEST(cli_ListCommand, PrintsTheTreeAsJson) {
@@ -79,7 +92,7 @@ TEST(cli_ListCommand, UnreadableAndForeignFilesFailWithOneLine) {
         {"missing file", {}, false, "cannot open "},
         {"empty file", {}, true, "not a SWF file: only 0 byte(s)"},
         {"five bytes", {'C', 'W', 'S', 10, 1}, true, "not a SWF file: only 5 byte(s)"},
-        {"lzma SWF", {'Z', 'W', 'S', 13, 0, 0, 0, 0, 1, 2, 3}, true, "signature \"ZWS\""},
+        {"unknown compression", {'G', 'W', 'S', 13, 0, 0, 0, 0, 1, 2, 3}, true, "signature \"GWS\""},
         {"binary junk", {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0}, true, "signature \"\\x89PN\""},
     };
     for (const FailureCase& c : cases) {

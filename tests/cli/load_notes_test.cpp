@@ -22,6 +22,10 @@ struct NoteRow {
 
 void PrintTo(const NoteRow& row, std::ostream* out) { *out << row.label; }
 
+Bytes firstHalf(const Bytes& bytes) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+}
+
 class cli_LoadNotes : public ::testing::TestWithParam<NoteRow> {};
 
 // The notes go to standard error after the path; the listing is what was read,
@@ -43,6 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteRow{"HugeDictionary", hugeDictionarySwf(0xFFFFFFFF), "hostile.swf\n",
                               "DefineBinaryData [7]: not read: dictionary too large (needs 4097 MiB, the limit "
                               "is 64 MiB)"},
+                      NoteRow{"ZwsCutShort", firstHalf(zwsSwf(100000, 1 << 20)),
+                              "hostile.swf\n  DoABC [zws]\n    Main\n",
+                              "the file is cut short: it ends inside tag 1 (code 9, 100000 bytes) (the compressed "
+                              "data ends early or is damaged)"},
+                      NoteRow{"ZwsCutInsideItsHeader",
+                              {'Z', 'W', 'S', 13, 0, 0, 0, 0, 1, 2, 3},
+                              "hostile.swf\n",
+                              "the file is cut short: the compressed data ends early or is damaged"},
+                      NoteRow{"ZwsHugeDictionary", zwsSwf(100, 0xFFFFFFFF, 0xFFFFFFFF), "hostile.swf\n",
+                              "the compressed data is not read: its dictionary is too large (needs 4097 MiB, the "
+                              "limit is 64 MiB)"},
                       NoteRow{"DeepNesting", nestedChainSwf(18),
                               "hostile.swf\n" + [] {
                                   std::string lines;

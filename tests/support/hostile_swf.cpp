@@ -8,6 +8,16 @@ namespace {
 constexpr std::uint16_t kDefineBinaryData = 87;
 constexpr std::uint16_t kSetBackgroundColor = 9;
 
+// Bytes no compressor can shrink.
+Bytes noiseBytes(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 1;
+    for (std::uint8_t& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return bytes;
+}
 
 Bytes smallSwf(std::string_view tagName) {
     AbcWriter abc;
@@ -69,12 +79,7 @@ Bytes hostileEntriesSwf(CheapTable table, std::uint32_t count) {
 Bytes hugeDictionarySwf(std::uint32_t dictionarySize) {
     // Bytes no compressor can shrink make a stream of some 300 KB, which is
     // decoded only when the dictionary is granted.
-    Bytes padding(300 * 1024);
-    std::uint32_t state = 1;
-    for (std::uint8_t& byte : padding) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
+    Bytes padding = noiseBytes(300 * 1024);
     AbcWriter abc;
     abc.addSimpleClass("inner", "Inner");
     Bytes document = swfFile({doAbcTag("lzma", abc.build()), tag(kSetBackgroundColor, padding, true), endTag()});
@@ -84,6 +89,18 @@ Bytes hugeDictionarySwf(std::uint32_t dictionarySize) {
         lzma[1 + i] = static_cast<std::uint8_t>(dictionarySize >> (8 * i));
     }
     return swfFile({defineBinaryDataTag(7, lzma), endTag()});
+}
+
+Bytes zwsSwf(std::size_t padding, std::uint32_t dictionarySize, std::uint32_t fileLength) {
+    AbcWriter abc;
+    abc.addSimpleClass("", "Main");
+    Bytes file = swfFile({doAbcTag("zws", abc.build()), tag(kSetBackgroundColor, noiseBytes(padding), true), endTag()},
+                         Compression::Lzma);
+    patchU32(file, kZwsDictionaryOffset, dictionarySize);
+    if (fileLength != 0) {
+        patchU32(file, 4, fileLength);
+    }
+    return file;
 }
 
 Bytes nestedChainSwf(unsigned depth) {
@@ -176,6 +193,7 @@ const std::vector<HostileCase>& hostileCases() {
         {"bare-traits", [] { return hostileEntriesSwf(CheapTable::Traits, 8'000'000); }},
         {"bare-bodies", [] { return hostileEntriesSwf(CheapTable::Bodies, 5'000'000); }},
         {"lzma-huge-dictionary", [] { return hugeDictionarySwf(0xFFFFFFFF); }},
+        {"zws-huge-dictionary", [] { return zwsSwf(300 * 1024, 0xFFFFFFFF, 0xFFFFFFFF); }},
         {"nested-chain-3000", [] { return nestedChainSwf(3000); }},
         {"nested-2000-siblings", [] { return manyNestedSwf(2000); }},
         {"nested-bomb", [] { return nestedBombSwf(std::uint32_t{256} << 20); }},

@@ -28,6 +28,11 @@ Bytes hostileEntriesSwf(CheapTable table, std::uint32_t count);
 // `dictionarySize` bytes.
 Bytes hugeDictionarySwf(std::uint32_t dictionarySize);
 
+// A ZWS file (one DoABC tag named "zws", then `padding` bytes of noise in a
+// skipped tag) whose header declares a dictionary of `dictionarySize` bytes
+// and, when not zero, a file length of `fileLength`.
+Bytes zwsSwf(std::size_t padding, std::uint32_t dictionarySize, std::uint32_t fileLength = 0);
+
 // `depth` documents, each in a DefineBinaryData [1] (xz) of the one around it;
 // the innermost holds a DoABC tag named "inner".
 Bytes nestedChainSwf(unsigned depth);

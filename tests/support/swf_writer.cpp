@@ -38,16 +38,35 @@ Bytes defineBinaryDataTag(std::uint16_t characterId, const Bytes& data) {
 
 Bytes endTag() { return {0, 0}; }
 
-Bytes swfFileWithPrefix(const Bytes& afterHeader, Compression compression, std::uint8_t version) {
-    ByteWriter w;
-    w.raw(compression == Compression::Zlib ? std::string_view("CWS") : std::string_view("FWS"));
-    w.u8(version).u32(static_cast<std::uint32_t>(8 + afterHeader.size()));
-    if (compression == Compression::Zlib) {
-        w.raw(zlibCompress(afterHeader));
-    } else {
-        w.raw(afterHeader);
+Bytes compressedBody(const Bytes& afterHeader, Compression compression) {
+    switch (compression) {
+        case Compression::None:
+            return afterHeader;
+        case Compression::Zlib:
+            return zlibCompress(afterHeader);
+        case Compression::Lzma:
+        case Compression::LzmaWithoutEndMarker: {
+            RawLzma lzma = lzmaRawCompress(afterHeader, compression == Compression::Lzma);
+            ByteWriter w;
+            w.u32(static_cast<std::uint32_t>(lzma.data.size())).raw(lzma.properties).raw(lzma.data);
+            return w.take();
+        }
     }
+    return {};
+}
+
+Bytes swfFileWithPrefix(const Bytes& afterHeader, Compression compression, std::uint8_t version) {
+    const char* signature = compression == Compression::None ? "FWS" : compression == Compression::Zlib ? "CWS" : "ZWS";
+    ByteWriter w;
+    w.raw(std::string_view(signature)).u8(version).u32(static_cast<std::uint32_t>(8 + afterHeader.size()));
+    w.raw(compressedBody(afterHeader, compression));
     return w.take();
+}
+
+void patchU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    }
 }
 
 Bytes swfFile(const std::vector<Bytes>& tags, Compression compression, std::uint8_t version) {
@@ -112,6 +131,30 @@ Bytes lzmaAloneCompress(const Bytes& data) {
         throw std::runtime_error("lzma encoder setup failed");
     }
     return runEncoder(strm, data);
+}
+
+RawLzma lzmaRawCompress(const Bytes& data, bool endMarker) {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    // LZMA1 always ends in a marker; LZMA1EXT leaves it out when told the size.
+    lzma_filter filters[2] = {{endMarker ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA1EXT, &options},
+                              {LZMA_VLI_UNKNOWN, nullptr}};
+    if (!endMarker) {
+        options.ext_flags = 0;
+        options.ext_size_low = static_cast<std::uint32_t>(data.size());
+        options.ext_size_high = static_cast<std::uint32_t>(static_cast<std::uint64_t>(data.size()) >> 32);
+    }
+    RawLzma out;
+    out.properties.resize(5);
+    if (lzma_properties_encode(filters, out.properties.data()) != LZMA_OK) {
+        throw std::runtime_error("lzma properties cannot be written");
+    }
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&strm, filters) != LZMA_OK) {
+        throw std::runtime_error("raw lzma encoder setup failed");
+    }
+    out.data = runEncoder(strm, data);
+    return out;
 }
 
 }  // namespace tolvask::testing

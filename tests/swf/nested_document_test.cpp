@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Payloads, swf_NestedDocument,
                          ::testing::Values(AcceptedRow{"XzFws", xzCompress, Compression::None, 3},
                                            AcceptedRow{"LzmaCws", lzmaAloneCompress, Compression::Zlib, 40000},
                                            AcceptedRow{"XzCwsIdZero", xzCompress, Compression::Zlib, 0},
-                                           AcceptedRow{"LzmaFwsIdMax", lzmaAloneCompress, Compression::None, 65535}),
+                                           AcceptedRow{"LzmaFwsIdMax", lzmaAloneCompress, Compression::None, 65535},
+                                           AcceptedRow{"XzZws", xzCompress, Compression::Lzma, 12},
+                                           AcceptedRow{"LzmaZwsWithoutEndMarker", lzmaAloneCompress,
+                                                       Compression::LzmaWithoutEndMarker, 13}),
                          [](const auto& info) { return info.param.label; });
 
 // Data the decoder does not take: no nested document, and the tag is consumed
@@ -172,8 +175,7 @@ void PrintTo(const NotSwfRow& row, std::ostream* out) {
 std::vector<NotSwfRow> notSwfRows() {
     return {
         // More than a pipe holds: the nested copier must take it all.
-        {"LzmaSwfOfAMegabyte", ByteWriter().raw("ZWS").u8(10).u32(0).raw(decoys(1 << 20)).take(), Outcome::NotSwf,
-         "ZWS"},
+        {"OtherFileOfAMegabyte", ByteWriter().raw("GIF89a").raw(decoys(1 << 20)).take(), Outcome::NotSwf, "GIF"},
         {"Text", ByteWriter().raw("just some text, no SWF file").take(), Outcome::NotSwf, "jus"},
         {"FiveBytes", ByteWriter().raw("FWS").u8(10).u8(0).take(), Outcome::TooShort, "FWS"},
     };
@@ -192,6 +194,63 @@ TEST_P(swf_NestedDocumentNotSwf, GivesAnEmptyDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoded, swf_NestedDocumentNotSwf, ::testing::ValuesIn(notSwfRows()),
+                         [](const auto& info) { return info.param.label; });
+
+// A ZWS file hidden in the tag, damaged: the nested document keeps what was
+// decoded, the outer report says why, and the outer walk goes on behind the tag.
+struct DamagedZwsRow {
+    std::string label;
+    Bytes decoded;
+    std::vector<std::string> outline;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const DamagedZwsRow& row, std::ostream* out) {
+    *out << row.label;
+}
+
+std::vector<DamagedZwsRow> damagedZwsRows() {
+    Bytes zws =
+        swfFile({abcTag("first", "First"), tag(kSkippedTagCode, noise(300000), true), abcTag("last", "Last"), endTag()},
+                Compression::Lzma);
+    Bytes hugeDictionary = zws;
+    patchU32(hugeDictionary, 4, 0xFFFFFFFF);
+    patchU32(hugeDictionary, kZwsDictionaryOffset, 0xFFFFFFFF);
+    const std::string damaged = "the compressed data ends early or is damaged";
+    return {
+        // More than a pipe holds, none of it LZMA data: the nested copier must take it all.
+        {"NoLzmaDataInAMegabyte",
+         ByteWriter().raw("ZWS").u8(10).u32(0).u32(0).u8(0x5D).u32(1 << 20).raw(decoys(1 << 20)).take(),
+         {"[after] After", "DefineBinaryData [4]"},
+         {"DefineBinaryData [4]: the file is cut short: " + damaged}},
+        {"CutAfterTheFirstTag",
+         Bytes(zws.begin(), zws.begin() + static_cast<std::ptrdiff_t>(zws.size() / 2)),
+         {"[after] After", "DefineBinaryData [4]", "  [first] First"},
+         {"DefineBinaryData [4]: the file is cut short: it ends inside tag 1 (code 9, 300000 bytes) (" + damaged +
+          ")"}},
+        {"DictionaryOfGigabytes",
+         hugeDictionary,
+         {"[after] After", "DefineBinaryData [4]"},
+         {"DefineBinaryData [4]: the compressed data is not read: its dictionary is too large (needs 4097 MiB, the "
+          "limit is 64 MiB)"}},
+    };
+}
+
+class swf_NestedDocumentDamagedZws : public ::testing::TestWithParam<DamagedZwsRow> {};
+
+TEST_P(swf_NestedDocumentDamagedZws, KeepsWhatWasDecodedAndSaysWhy) {
+    const DamagedZwsRow& row = GetParam();
+    auto document =
+        parseBytes(swfFile({defineBinaryDataTag(4, xzCompress(row.decoded)), abcTag("after", "After"), endTag()}));
+    EXPECT_EQ(outline(*document), row.outline);
+    EXPECT_EQ(document->report().notes, row.notes);
+    const LoadReport& report = onlyNested(*document).report();
+    EXPECT_EQ(report.outcome, Outcome::Read);
+    EXPECT_EQ(report.signature, "ZWS");
+    EXPECT_TRUE(report.compressedBodyIncomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoded, swf_NestedDocumentDamagedZws, ::testing::ValuesIn(damagedZwsRows()),
                          [](const auto& info) { return info.param.label; });
 
 // Damaged data: the nested document gets what was decoded before the damage

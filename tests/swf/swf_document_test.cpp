@@ -38,7 +38,7 @@ TEST_P(swf_DocumentOnDisk, ReadsTheFileAtItsPath) {
     EXPECT_FALSE(document.report().compressedBodyIncomplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, swf_DocumentOnDisk, ::testing::Values(Compression::None, Compression::Zlib),
+INSTANTIATE_TEST_SUITE_P(Files, swf_DocumentOnDisk, ::testing::ValuesIn(kAllCompressions),
                          [](const auto& info) { return fileKind(info.param); });
 
 TEST(swf_Document, DisplayNameIsTheWholeLongPath) {
@@ -73,8 +73,9 @@ TEST(swf_Document, PathThatCannotBeOpenedGivesAnEmptyDocument) {
 TEST(swf_Document, ReportSaysHowTheSourceWasRead) {
     Bytes fws = sampleFile(Compression::None);
     Bytes cws = sampleFile(Compression::Zlib, 50000);
-    Bytes zws = fws;
-    zws[0] = 'Z';
+    Bytes zws = sampleFile(Compression::Lzma, 50000);
+    Bytes gws = fws;
+    gws[0] = 'G';
     struct Row {
         std::string label;
         Bytes bytes;
@@ -86,9 +87,16 @@ TEST(swf_Document, ReportSaysHowTheSourceWasRead) {
     const Row rows[] = {
         {"Fws", fws, Outcome::Read, 8, false, kSampleOutline},
         {"FiveBytes", Bytes(fws.begin(), fws.begin() + 5), Outcome::TooShort, 5, false, {}},
-        {"Zws", zws, Outcome::NotSwf, 8, false, {}},
+        {"OtherSignature", gws, Outcome::NotSwf, 8, false, {}},
         {"CwsCutAfterTheFirstTag",
          Bytes(cws.begin(), cws.end() - 1000),
+         Outcome::Read,
+         8,
+         true,
+         {"[main] Main Helper"}},
+        {"Zws", zws, Outcome::Read, 8, false, kSampleOutline},
+        {"ZwsCutAfterTheFirstTag",
+         Bytes(zws.begin(), zws.end() - 1000),
          Outcome::Read,
          8,
          true,
@@ -116,7 +124,7 @@ TEST_P(swf_DocumentFromPipe, ReadsTheSameWhateverThePieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, swf_DocumentFromPipe,
-                         ::testing::Combine(::testing::Values(Compression::None, Compression::Zlib),
+                         ::testing::Combine(::testing::ValuesIn(kAllCompressions),
                                             ::testing::Values(std::size_t{1}, std::size_t{260}, kChunkSize + 1)),
                          piecesCaseName);
 

@@ -89,10 +89,24 @@ struct TagLines {
     }
 };
 
-// "Fws" or "Cws", for test names.
+// "Fws", "Cws", "Zws" or "ZwsWithoutEndMarker", for test names.
 inline std::string fileKind(Compression compression) {
-    return compression == Compression::Zlib ? "Cws" : "Fws";
+    switch (compression) {
+        case Compression::None:
+            return "Fws";
+        case Compression::Zlib:
+            return "Cws";
+        case Compression::Lzma:
+            return "Zws";
+        case Compression::LzmaWithoutEndMarker:
+            return "ZwsWithoutEndMarker";
+    }
+    return "Unknown";
 }
+
+// Every way a file may be stored.
+inline constexpr Compression kAllCompressions[] = {Compression::None, Compression::Zlib, Compression::Lzma,
+                                                   Compression::LzmaWithoutEndMarker};
 
 // Names the cases of a (compression, piece size) test.
 inline std::string piecesCaseName(const ::testing::TestParamInfo<std::tuple<Compression, std::size_t>>& info) {
