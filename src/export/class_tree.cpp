@@ -63,11 +63,8 @@ private:
     std::vector<Group> groups_;
 };
 
-std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
-    auto item = std::make_unique<ClassTreeNode>();
-    item->kind = ClassTreeNode::Kind::DoAbc;
-    item->text = "DoABC [" + abc.tagName + "]";
-    PackageGroups groups;
+// Adds the definitions of one DoABC tag to the packages they belong to.
+void addDefinitions(AbcFile& abc, PackageGroups& groups) {
     for (const ScriptInfo& script : abc.scripts) {
         for (const auto& trait : script.traits) {
             if (trait->baseKind() != TraitKind::Class) {
@@ -89,6 +86,14 @@ std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
             groups.add(name.namespaceText, std::move(leaf));
         }
     }
+}
+
+std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
+    auto item = std::make_unique<ClassTreeNode>();
+    item->kind = ClassTreeNode::Kind::DoAbc;
+    item->text = "DoABC [" + abc.tagName + "]";
+    PackageGroups groups;
+    addDefinitions(abc, groups);
     groups.moveInto(*item);
     return item;
 }
@@ -109,7 +114,7 @@ ClassTreeNode::~ClassTreeNode() {
     }
 }
 
-std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document) {
+std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document, ClassTreeLayout layout) {
     auto root = std::make_unique<ClassTreeNode>();
     // Nested documents are filled in from a stack: a chain of files hidden in
     // files is as deep as the file makes it.
@@ -120,8 +125,18 @@ std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document) {
         item->kind = ClassTreeNode::Kind::Document;
         item->text = lastPathComponent(each->displayName);
         item->document = each;
-        for (auto& abc : each->swfFile->abcFiles) {
-            item->children.push_back(doAbcItem(*abc));
+        if (layout == ClassTreeLayout::Merged) {
+            // The tags are added in the order of the file and each group is
+            // sorted stably: equal names keep the order of their tags.
+            PackageGroups groups;
+            for (auto& abc : each->swfFile->abcFiles) {
+                addDefinitions(*abc, groups);
+            }
+            groups.moveInto(*item);
+        } else {
+            for (auto& abc : each->swfFile->abcFiles) {
+                item->children.push_back(doAbcItem(*abc));
+            }
         }
         for (auto& nested : each->swfFile->nestedDocuments) {
             auto child = std::make_unique<ClassTreeNode>();
