@@ -21,6 +21,8 @@ FindBar::FindBar(QsciScintilla& editor, QWidget* parent) : QWidget(parent), edit
     field_->setPlaceholderText(QStringLiteral("Find in the source"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
+    // Escape in the editor closes the bar too.
+    editor_.installEventFilter(this);
     message_ = new QLabel(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -84,6 +86,11 @@ void FindBar::showMissed(bool missed) {
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &editor_ && event->type() == QEvent::KeyPress && isVisible() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeBar();
+        return true;
+    }
     if (watched == field_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -21,7 +21,8 @@ public:
 
     // Shows the bar and puts the cursor in its field, the text selected.
     void openBar();
-    // Hides the bar and gives the editor the focus.
+    // Hides the bar and gives the editor the focus (Escape in the field or
+    // the editor).
     void closeBar();
     // Selects the next match after the selection (the previous one before
     // it), wrapping around, and scrolls to it. When there is none, the bar

@@ -75,6 +75,12 @@ TEST_F(ui_FindBar, CtrlFOpensTheBarWithItsFieldFocusedAndEscapeClosesIt) {
     QTest::keyClick(bar().field(), Qt::Key_Escape);
     EXPECT_FALSE(bar().isVisible());
     EXPECT_TRUE(editor().hasFocus());
+    // From the editor too.
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar().isVisible());
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+    EXPECT_FALSE(bar().isVisible());
 }
 
 TEST_F(ui_FindBar, EnterAndF3FindTheNextMatchShiftF3ThePreviousWrappingAround) {
