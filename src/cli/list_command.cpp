@@ -83,10 +83,13 @@ void printJson(const ClassTreeNode& root, StandardOutput& out) {
 
 int listCommand(const std::vector<std::string>& args) {
     bool json = false;
+    ClassTreeLayout layout = ClassTreeLayout::ByDoAbcTag;
     std::string path;
     for (const std::string& arg : args) {
         if (arg == "--json") {
             json = true;
+        } else if (arg == "--merged") {
+            layout = ClassTreeLayout::Merged;
         } else if (path.empty() && (arg.empty() || arg[0] != '-' || arg == "-")) {
             path = arg;
         } else {
@@ -102,7 +105,7 @@ int listCommand(const std::vector<std::string>& args) {
     if (!document) {
         return 1;
     }
-    std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document);
+    std::unique_ptr<ClassTreeNode> tree = buildClassTree(*document, layout);
     StandardOutput out;
     if (json) {
         printJson(*tree, out);

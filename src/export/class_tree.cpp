@@ -76,11 +76,8 @@ ClassTreeNode::Kind definitionKind(const TraitsInfo& trait) {
     }
 }
 
-std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
-    auto item = std::make_unique<ClassTreeNode>();
-    item->kind = ClassTreeNode::Kind::DoAbc;
-    item->text = "DoABC [" + abc.tagName + "]";
-    PackageGroups groups;
+// Adds the definitions of one DoABC tag to the packages they belong to.
+void addDefinitions(AbcFile& abc, PackageGroups& groups) {
     for (const ScriptInfo& script : abc.scripts) {
         ScriptDefinitions definitions = scriptDefinitions(abc, script);
         std::vector<std::pair<TraitsInfo*, TraitsInfo*>> items;  // definition, file
@@ -114,6 +111,14 @@ std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
             groups.add(name.namespaceText, std::move(leaf));
         }
     }
+}
+
+std::unique_ptr<ClassTreeNode> doAbcItem(AbcFile& abc) {
+    auto item = std::make_unique<ClassTreeNode>();
+    item->kind = ClassTreeNode::Kind::DoAbc;
+    item->text = "DoABC [" + abc.tagName + "]";
+    PackageGroups groups;
+    addDefinitions(abc, groups);
     groups.moveInto(*item);
     return item;
 }
@@ -134,7 +139,7 @@ ClassTreeNode::~ClassTreeNode() {
     }
 }
 
-std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document) {
+std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document, ClassTreeLayout layout) {
     auto root = std::make_unique<ClassTreeNode>();
     // Nested documents are filled in from a stack: a chain of files hidden in
     // files is as deep as the file makes it.
@@ -145,8 +150,18 @@ std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document) {
         item->kind = ClassTreeNode::Kind::Document;
         item->text = lastPathComponent(each->displayName);
         item->document = each;
-        for (auto& abc : each->swfFile->abcFiles) {
-            item->children.push_back(doAbcItem(*abc));
+        if (layout == ClassTreeLayout::Merged) {
+            // The tags are added in the order of the file and each group is
+            // sorted stably: equal names keep the order of their tags.
+            PackageGroups groups;
+            for (auto& abc : each->swfFile->abcFiles) {
+                addDefinitions(*abc, groups);
+            }
+            groups.moveInto(*item);
+        } else {
+            for (auto& abc : each->swfFile->abcFiles) {
+                item->children.push_back(doAbcItem(*abc));
+            }
         }
         for (auto& nested : each->swfFile->nestedDocuments) {
             auto child = std::make_unique<ClassTreeNode>();

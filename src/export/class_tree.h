@@ -1,7 +1,8 @@
 // The tree of classes a document lists: the document, its DoABC tags, the
 // packages and the definitions in them (classes, and package-level functions,
 // variables, constants and namespaces), with nested documents after the
-// DoABC items.
+// DoABC items; or the same with the packages of all DoABC tags of a document
+// merged.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +17,10 @@ class SwfDocument;
 struct TraitClassInfo;
 struct TraitsInfo;
 
-// Package items nest at most this deep below their DoABC item: the
-// segments past it stay together, dotted, in the text of the deepest one
-// ("a" > "b" > ... > "x.y.z"). No real package comes near; a hostile one of
+// Package items nest at most this deep below their DoABC item (their
+// document item when the tags are merged): the segments past it stay
+// together, dotted, in the text of the deepest one ("a" > "b" > ... >
+// "x.y.z"). No real package comes near; a hostile one of
 // tens of thousands of segments would otherwise make every walk of the tree,
 // the indentation of `list` and the JSON nesting as deep as the file says.
 inline constexpr std::size_t kMaxPackageDepth = 64;
@@ -54,11 +56,23 @@ struct ClassTreeNode {
     bool isDefinition() const { return kind >= Kind::Class; }
 };
 
-// Lists a parsed document. Below a DoABC or package item the packages come
-// first, then the definitions, each group in byte-wise order of its text;
-// definitions of equal name keep the order of the file. Of the definitions a
-// file keeps outside its package block only the classes are listed, each
-// shown and saved as the file that holds it.
-std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document);
+// How the items of a document are grouped.
+enum class ClassTreeLayout {
+    // document > DoABC tags > packages > definitions, nested documents after the DoABC items.
+    ByDoAbcTag,
+    // document > packages > definitions: the packages of all its DoABC tags merged
+    // into one tree, nested documents after them. A file compiled with one tag
+    // per class lists each package once.
+    Merged,
+};
+
+// Lists a parsed document. Below a DoABC or package item (a document item when
+// merged) the packages come first, then the definitions, each group in
+// byte-wise order of its text; definitions of equal name keep the order of the
+// file (of their DoABC tags, then within a tag). Of the definitions a file
+// keeps outside its package block only the classes are listed, each shown and
+// saved as the file that holds it.
+std::unique_ptr<ClassTreeNode> buildClassTree(SwfDocument& document,
+                                              ClassTreeLayout layout = ClassTreeLayout::ByDoAbcTag);
 
 }  // namespace tolvask

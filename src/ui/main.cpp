@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Where the settings live: ~/.config/Tolvask/Tolvask.conf.
+    QApplication::setOrganizationName(QStringLiteral("Tolvask"));
     QApplication::setApplicationName(QStringLiteral("Tolvask"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tolvask.xpm")));

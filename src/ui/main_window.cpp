@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
@@ -19,6 +23,7 @@
 #include "ui/about_dialog.h"
 #include "ui/batch_save.h"
 #include "ui/class_tree_widget.h"
+#include "ui/find_bar.h"
 #include "ui/source_editor.h"
 #include "ui/user_prompts.h"
 
@@ -31,6 +36,10 @@ namespace {
 const QString kTitle = QStringLiteral("Tolvask");
 // Failed files named in a message; the rest are counted.
 constexpr std::size_t kFailuresNamed = 5;
+// The setting that remembers View > Group by DoABC tag.
+const QString kGroupByDoAbcTagKey = QStringLiteral("view/groupByDoAbcTag");
+// Typing in the filter field filters once it pauses this long.
+constexpr int kFilterDelayMs = 150;
 
 // The tree on the left quarter, the tabs on the rest, laid out again at every
 // size (quarters rounded down).
@@ -66,18 +75,22 @@ MainWindow::MainWindow(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tolvask.xpm")));
 
-    tree_ = new ClassTreeWidget;
+    QWidget* treePanel = buildTreePanel();
     tabs_ = new QTabWidget;
     auto* page = new QWidget;
     sourceEditor_ = makeSourceEditor(page);
     // The second editor is never shown; showing a class empties it.
     secondEditor_ = makeSourceEditor(page);
     secondEditor_->hide();
-    auto* pageLayout = new QHBoxLayout(page);
+    findBar_ = new FindBar(*sourceEditor_, page);
+    findBar_->hide();
+    auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(sourceEditor_);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(sourceEditor_, 1);
+    pageLayout->addWidget(findBar_);
     tabs_->addTab(page, QStringLiteral("Source code"));
-    setCentralWidget(new QuarterSplit(tree_, tabs_));
+    setCentralWidget(new QuarterSplit(treePanel, tabs_));
 
     buildMenus();
     connect(tree_, &QTreeWidget::currentItemChanged, this,
@@ -85,6 +98,45 @@ MainWindow::MainWindow(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
 }
 
 MainWindow::~MainWindow() { closeDocument(); }
+
+QWidget* MainWindow::buildTreePanel() {
+    auto* panel = new QWidget;
+    filterField_ = new QLineEdit(panel);
+    filterField_->setPlaceholderText(QStringLiteral("Filter classes"));
+    filterField_->setClearButtonEnabled(true);
+    filterField_->installEventFilter(this);
+    tree_ = new ClassTreeWidget(panel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(filterField_);
+    layout->addWidget(tree_, 1);
+    // A tree of tens of thousands of classes is filtered once typing pauses,
+    // not at every key.
+    filterTimer_ = new QTimer(this);
+    filterTimer_->setSingleShot(true);
+    filterTimer_->setInterval(kFilterDelayMs);
+    connect(filterTimer_, &QTimer::timeout, this, [this] { tree_->setFilter(filterField_->text()); });
+    connect(filterField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            // Cleared (the clear button, Escape): everything shows at once.
+            filterTimer_->stop();
+            tree_->setFilter(text);
+        } else {
+            filterTimer_->start();
+        }
+    });
+    return panel;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        filterField_->clear();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -101,6 +153,21 @@ void MainWindow::buildMenus() {
     for (QAction* save : {saveCurrentAction_, saveSelectedAction_, saveAllAction_}) {
         save->setEnabled(false);
     }
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    findAction_ = edit->addAction(QStringLiteral("Find..."), this, &MainWindow::findCommand);
+    findAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    findNextAction_ = edit->addAction(QStringLiteral("Find Next"), this, &MainWindow::findNextCommand);
+    findNextAction_->setShortcut(QKeySequence(QStringLiteral("F3")));
+    findPreviousAction_ = edit->addAction(QStringLiteral("Find Previous"), this, &MainWindow::findPreviousCommand);
+    findPreviousAction_->setShortcut(QKeySequence(QStringLiteral("Shift+F3")));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    groupByDoAbcTagAction_ = view->addAction(QStringLiteral("Group by DoABC tag"));
+    groupByDoAbcTagAction_->setCheckable(true);
+    groupByDoAbcTagAction_->setChecked(QSettings().value(kGroupByDoAbcTagKey, true).toBool());
+    connect(groupByDoAbcTagAction_, &QAction::toggled, this, &MainWindow::setGroupByDoAbcTag);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     aboutAction_ = help->addAction(QStringLiteral("About..."), this, &MainWindow::aboutCommand);
 }
@@ -130,7 +197,8 @@ bool MainWindow::openFile(const QString& path) {
     ParseOptions options;
     options.tagLog = [](const std::string&) {};
     document_->parse(options);
-    classes_ = buildClassTree(*document_);
+    classes_ = buildClassTree(*document_, groupByDoAbcTagAction_->isChecked() ? ClassTreeLayout::ByDoAbcTag
+                                                                              : ClassTreeLayout::Merged);
     printer_ = std::make_unique<ClassPrinter>(*document_);
     documentItem_ = tree_->fill(*classes_);
     emptyEditor(*sourceEditor_);
@@ -259,5 +327,50 @@ void MainWindow::reportFailures(const QString& what, int failed, const std::vect
 }
 
 void MainWindow::aboutCommand() { showAboutDialog(this); }
+
+void MainWindow::findCommand() { findBar_->openBar(); }
+
+// With nothing to look for the bar opens to ask; else the last text is
+// looked for again, the bar showing, even when it had been closed.
+void MainWindow::findNextCommand() {
+    if (findBar_->field()->text().isEmpty()) {
+        findBar_->openBar();
+        return;
+    }
+    findBar_->show();
+    findBar_->findNext();
+}
+
+void MainWindow::findPreviousCommand() {
+    if (findBar_->field()->text().isEmpty()) {
+        findBar_->openBar();
+        return;
+    }
+    findBar_->show();
+    findBar_->findPrevious();
+}
+
+void MainWindow::setGroupByDoAbcTag(bool grouped) {
+    if (groupByDoAbcTagAction_->isChecked() != grouped) {
+        groupByDoAbcTagAction_->setChecked(grouped);  // comes back here through toggled
+        return;
+    }
+    QSettings().setValue(kGroupByDoAbcTagKey, grouped);
+    if (!document_) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<ClassTreeNode> classes =
+        buildClassTree(*document_, grouped ? ClassTreeLayout::ByDoAbcTag : ClassTreeLayout::Merged);
+    // The items of the old tree point into the old nodes, which refill still
+    // reads; the selection is set again, or given up, by refill.
+    selectedItem_ = nullptr;
+    documentItem_ = tree_->refill(*classes);
+    classes_ = std::move(classes);
+    if (!tree_->currentItem()) {
+        selectionChanged(nullptr);
+    }
+    QApplication::restoreOverrideCursor();
+}
 
 }  // namespace tolvask::ui

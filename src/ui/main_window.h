@@ -1,5 +1,6 @@
-// The main window: the class tree on the left quarter, the source editor in
-// a tab on the rest, and the commands of the File and Help menus.
+// The main window: the class tree under its filter field on the left quarter,
+// the source editor and its find bar in a tab on the rest, and the commands
+// of the File, Edit, View and Help menus.
 #pragma once
 
 #include <QMainWindow>
@@ -7,7 +8,9 @@
 #include <memory>
 
 class QAction;
+class QLineEdit;
 class QTabWidget;
+class QTimer;
 class QTreeWidgetItem;
 class QsciScintilla;
 
@@ -20,6 +23,7 @@ struct ClassTreeNode;
 namespace tolvask::ui {
 
 class ClassTreeWidget;
+class FindBar;
 class ProgressDialog;
 class UserPrompts;
 
@@ -47,6 +51,12 @@ public:
     QAction* saveAllAction() const { return saveAllAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* aboutAction() const { return aboutAction_; }
+    QAction* findAction() const { return findAction_; }
+    QAction* findNextAction() const { return findNextAction_; }
+    QAction* findPreviousAction() const { return findPreviousAction_; }
+    QAction* groupByDoAbcTagAction() const { return groupByDoAbcTagAction_; }
+    QLineEdit* filterField() const { return filterField_; }
+    FindBar* findBar() const { return findBar_; }
     // Told each progress dialog before it shows.
     void setProgressDialogHook(std::function<void(ProgressDialog&)> hook) { progressHook_ = std::move(hook); }
 
@@ -56,9 +66,20 @@ public slots:
     void saveSelectedCommand();
     void saveAllCommand();
     void aboutCommand();
+    void findCommand();
+    void findNextCommand();
+    void findPreviousCommand();
+    // Lists the open document grouped by DoABC tag or merged, keeping the
+    // ticks and the selection; the choice is remembered for the next run.
+    void setGroupByDoAbcTag(bool grouped);
+
+protected:
+    // Escape in the filter field clears it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
+    QWidget* buildTreePanel();
     void selectionChanged(QTreeWidgetItem* item);
     void runBatchSaveCommand(bool tickedOnly);
     void closeDocument();
@@ -76,6 +97,13 @@ private:
     QAction* saveAllAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* findPreviousAction_ = nullptr;
+    QAction* groupByDoAbcTagAction_ = nullptr;
+    QLineEdit* filterField_ = nullptr;
+    QTimer* filterTimer_ = nullptr;
+    FindBar* findBar_ = nullptr;
 
     // The open document, what the tree lists of it, and the printer of its classes.
     std::unique_ptr<SwfDocument> document_;

@@ -80,6 +80,71 @@ TEST(cli_ListCommand, PrintsTheTreeAsJson) {
               "\n");
 }
 
+// Two DoABC tags sharing the package app and the name app.Same, and an SWF
+// in DefineBinaryData [7] with two tags of its own.
+Bytes twoTagSwf() {
+    AbcWriter one;
+    one.addSimpleClass("app", "Same");
+    one.addSimpleClass("app.view", "Window");
+    AbcWriter two;
+    two.addSimpleClass("app", "Same");
+    two.addSimpleClass("", "Main");
+    AbcWriter innerOne;
+    innerOne.addSimpleClass("inner", "Hidden");
+    AbcWriter innerTwo;
+    innerTwo.addSimpleClass("inner", "Also");
+    Bytes nested = swfFile({doAbcTag("i1", innerOne.build()), doAbcTag("i2", innerTwo.build()), endTag()});
+    return swfFile({doAbcTag("one", one.build()), doAbcTag("two", two.build()),
+                    defineBinaryDataTag(7, xzCompress(nested)), endTag()});
+}
+
+TEST(cli_ListCommand, MergedListsThePackagesOfAllTagsOnceForEachFile) {
+    TempDir dir;
+    std::string path = dir.write("two.swf", twoTagSwf());
+    const std::string expected =
+        "two.swf\n"
+        "  app\n"
+        "    view\n"
+        "      Window\n"
+        "    Same\n"
+        "    Same\n"
+        "  Main\n"
+        "  DefineBinaryData [7]\n"
+        "    inner\n"
+        "      Also\n"
+        "      Hidden\n";
+    // The option may stand before or after the file.
+    for (const std::string& arguments : {"list --merged " + shellQuote(path), "list " + shellQuote(path) + " --merged"}) {
+        SCOPED_TRACE(arguments);
+        CommandResult result = cli(arguments);
+        EXPECT_EQ(result.status, 0) << result.errorText;
+        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(result.errorText, "");
+    }
+    // Without the option the tags stay apart.
+    EXPECT_NE(cli("list " + shellQuote(path)).output.find("  DoABC [two]\n    app\n      Same\n"), std::string::npos);
+}
+
+TEST(cli_ListCommand, MergedAsJsonHasNoDoAbcItems) {
+    TempDir dir;
+    std::string path = dir.write("two.swf", twoTagSwf());
+    CommandResult result = cli("list --json --merged " + shellQuote(path));
+    EXPECT_EQ(result.status, 0) << result.errorText;
+    EXPECT_EQ(result.output,
+              R"({"kind":"document","text":"two.swf","children":[)"
+              R"({"kind":"package","text":"app","children":[)"
+              R"({"kind":"package","text":"view","children":[)"
+              R"({"kind":"class","text":"Window","qualified":"app.view.Window","children":[]}]},)"
+              R"({"kind":"class","text":"Same","qualified":"app.Same","children":[]},)"
+              R"({"kind":"class","text":"Same","qualified":"app.Same","children":[]}]},)"
+              R"({"kind":"class","text":"Main","qualified":"Main","children":[]},)"
+              R"({"kind":"document","text":"DefineBinaryData [7]","children":[)"
+              R"({"kind":"package","text":"inner","children":[)"
+              R"({"kind":"class","text":"Also","qualified":"inner.Also","children":[]},)"
+              R"({"kind":"class","text":"Hidden","qualified":"inner.Hidden","children":[]}]}]}]})"
+              "\n");
+}
+
 struct FailureCase {
     const char* what;
     Bytes bytes;         // written to the file; empty name means no file at all
@@ -165,7 +230,8 @@ TEST(cli_ListCommand, AFullOutputFailsWithAMessage) {
 TEST(cli_ListCommand, HelpAndUsageErrors) {
     CommandResult help = cli("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("list [--json] FILE.swf"), std::string::npos);
+    EXPECT_NE(help.output.find("list [--json] [--merged] FILE.swf"), std::string::npos);
+    EXPECT_NE(help.output.find("  --merged "), std::string::npos);
     EXPECT_EQ(cli("").status, 2);
     EXPECT_EQ(cli("frobnicate x.swf").status, 2);
     EXPECT_EQ(cli("list").status, 2);

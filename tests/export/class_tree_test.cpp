@@ -20,10 +20,42 @@ void flatten(const ClassTreeNode& node, int depth, std::vector<std::string>& out
     }
 }
 
-std::vector<std::string> treeLines(SwfDocument& document) {
+std::vector<std::string> treeLines(SwfDocument& document, ClassTreeLayout layout = ClassTreeLayout::ByDoAbcTag) {
     std::vector<std::string> lines;
-    flatten(*buildClassTree(document), 0, lines);
+    flatten(*buildClassTree(document, layout), 0, lines);
     return lines;
+}
+
+// The class items below `node` in tree order.
+void collectClasses(const ClassTreeNode& node, std::vector<const ClassTreeNode*>& out) {
+    if (node.kind == ClassTreeNode::Kind::Class) {
+        out.push_back(&node);
+    }
+    for (const auto& child : node.children) {
+        collectClasses(*child, out);
+    }
+}
+
+// Two DoABC tags sharing the package "app" and the name app.Same, a third
+// without classes, and an SWF in DefineBinaryData [7] with two tags of its own.
+std::unique_ptr<SwfDocument> twoTagDocument() {
+    AbcWriter one;
+    one.addSimpleClass("app", "Same");
+    one.addSimpleClass("app.view", "Window");
+    one.addSimpleClass("", "Main");
+    AbcWriter two;
+    two.addSimpleClass("app", "Same");
+    two.addSimpleClass("app", "Alone");
+    two.addSimpleClass("lib", "Util");
+    AbcWriter empty;
+    AbcWriter innerOne;
+    innerOne.addSimpleClass("inner", "Hidden");
+    AbcWriter innerTwo;
+    innerTwo.addSimpleClass("inner", "Also");
+    Bytes nested = swfFile({doAbcTag("i1", innerOne.build()), doAbcTag("i2", innerTwo.build()), endTag()});
+    return parseBytes(swfFile({doAbcTag("one", one.build()), defineBinaryDataTag(7, xzCompress(nested)),
+                               doAbcTag("two", two.build()), doAbcTag("empty", empty.build()), endTag()}),
+                      "/x/two.swf");
 }
 
 TEST(export_ClassTree, PackagesComeBeforeClassesEachInOrder) {
@@ -43,6 +75,118 @@ TEST(export_ClassTree, PackagesComeBeforeClassesEachInOrder) {
                                         "      Delta",
                                         "    Top",
                                     }));
+}
+
+TEST(export_ClassTree, GroupedByTagEachTagHasItsOwnPackages) {
+    auto document = twoTagDocument();
+    EXPECT_EQ(treeLines(*document), (std::vector<std::string>{
+                                        "two.swf",
+                                        "  DoABC [one]",
+                                        "    app",
+                                        "      view",
+                                        "        Window",
+                                        "      Same",
+                                        "    Main",
+                                        "  DoABC [two]",
+                                        "    app",
+                                        "      Alone",
+                                        "      Same",
+                                        "    lib",
+                                        "      Util",
+                                        "  DoABC [empty]",
+                                        "  DefineBinaryData [7]",
+                                        "    DoABC [i1]",
+                                        "      inner",
+                                        "        Hidden",
+                                        "    DoABC [i2]",
+                                        "      inner",
+                                        "        Also",
+                                    }));
+}
+
+TEST(export_ClassTree, MergedEachDocumentListsThePackagesOfAllItsTagsOnce) {
+    auto document = twoTagDocument();
+    EXPECT_EQ(treeLines(*document, ClassTreeLayout::Merged), (std::vector<std::string>{
+                                                                  "two.swf",
+                                                                  "  app",
+                                                                  "    view",
+                                                                  "      Window",
+                                                                  "    Alone",
+                                                                  "    Same",
+                                                                  "    Same",
+                                                                  "  lib",
+                                                                  "    Util",
+                                                                  "  Main",
+                                                                  "  DefineBinaryData [7]",
+                                                                  "    inner",
+                                                                  "      Also",
+                                                                  "      Hidden",
+                                                              }));
+}
+
+TEST(export_ClassTree, MergedNamesRepeatedInTwoTagsKeepTheOrderOfTheTags) {
+    auto document = twoTagDocument();
+    std::vector<const ClassTreeNode*> grouped;
+    std::vector<const ClassTreeNode*> merged;
+    auto groupedTree = buildClassTree(*document);
+    auto mergedTree = buildClassTree(*document, ClassTreeLayout::Merged);
+    collectClasses(*groupedTree, grouped);
+    collectClasses(*mergedTree, merged);
+    // Every class of the file is listed once in either tree, with the same names.
+    ASSERT_EQ(merged.size(), grouped.size());
+    auto traitOf = [](const std::vector<const ClassTreeNode*>& nodes, const std::string& name, int nth) {
+        for (const ClassTreeNode* node : nodes) {
+            if (node->qualifiedName == name && nth-- == 0) {
+                return node->classTrait;
+            }
+        }
+        return static_cast<TraitClassInfo*>(nullptr);
+    };
+    // The first app.Same of the grouped tree is the one of DoABC [one].
+    ASSERT_NE(traitOf(grouped, "app.Same", 0), nullptr);
+    ASSERT_NE(traitOf(grouped, "app.Same", 1), nullptr);
+    EXPECT_NE(traitOf(grouped, "app.Same", 0), traitOf(grouped, "app.Same", 1));
+    EXPECT_EQ(traitOf(merged, "app.Same", 0), traitOf(grouped, "app.Same", 0));
+    EXPECT_EQ(traitOf(merged, "app.Same", 1), traitOf(grouped, "app.Same", 1));
+    for (const ClassTreeNode* node : merged) {
+        SCOPED_TRACE(node->qualifiedName);
+        EXPECT_NE(node->classTrait, nullptr);
+        EXPECT_EQ(node->packageName.empty() ? node->text : node->packageName + "." + node->text, node->qualifiedName);
+    }
+    // The document items keep their documents.
+    EXPECT_EQ(mergedTree->document, document.get());
+    EXPECT_EQ(mergedTree->children.at(3)->kind, ClassTreeNode::Kind::Document);
+    EXPECT_EQ(mergedTree->children.at(3)->document, groupedTree->children.at(3)->document);
+}
+
+TEST(export_ClassTree, MergedDocumentsWithoutClassesListOnlyTheirNestedDocuments) {
+    AbcWriter inner;
+    inner.addSimpleClass("", "Hidden");
+    Bytes nested = swfFile({doAbcTag("i", inner.build()), endTag()});
+    AbcWriter empty;
+    auto document = parseBytes(
+        swfFile({doAbcTag("e", empty.build()), defineBinaryDataTag(3, xzCompress(nested)), endTag()}), "/x/e.swf");
+    EXPECT_EQ(treeLines(*document, ClassTreeLayout::Merged), (std::vector<std::string>{
+                                                                  "e.swf",
+                                                                  "  DefineBinaryData [3]",
+                                                                  "    Hidden",
+                                                              }));
+}
+
+TEST(export_ClassTree, MergedPackagesDeeperThanTheBoundKeepTheirRestInTheDeepestItem) {
+    AbcWriter one;
+    AbcWriter two;
+    std::string deep = deepPackageName(kMaxPackageDepth + 3);
+    one.addSimpleClass(deep, "B");
+    two.addSimpleClass(deep, "A");
+    auto document = parseBytes(swfFile({doAbcTag("1", one.build()), doAbcTag("2", two.build())}));
+    std::vector<std::string> lines = treeLines(*document, ClassTreeLayout::Merged);
+    // The document, 64 package items, A and B.
+    ASSERT_EQ(lines.size(), 1 + kMaxPackageDepth + 2);
+    EXPECT_EQ(lines[kMaxPackageDepth], std::string(2 * kMaxPackageDepth, ' ') + "a.a.a.a");
+    std::string indent(2 * (1 + kMaxPackageDepth), ' ');
+    EXPECT_EQ(lines[1 + kMaxPackageDepth], indent + "A");
+    EXPECT_EQ(lines[2 + kMaxPackageDepth], indent + "B");
 }
 
 TEST(export_ClassTree, QualifiedNamesJoinPackageAndName) {

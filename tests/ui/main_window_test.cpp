@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,13 +43,20 @@ QStringList entriesOf(const QMenu* menu) {
 
 TEST_F(ui_MainWindow, MenusTitleAndTabAtStart) {
     QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(entriesOf(menus[0]->menu()),
               QStringList({"Open...|Ctrl+O", "-", "Save current...|Ctrl+S", "Save selected...|", "Save all...|", "-",
                            "Exit application|Alt+F4"}));
-    EXPECT_EQ(menus[1]->text(), "&Help");
-    EXPECT_EQ(entriesOf(menus[1]->menu()), QStringList({"About...|"}));
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+    EXPECT_EQ(entriesOf(menus[1]->menu()),
+              QStringList({"Find...|Ctrl+F", "Find Next|F3", "Find Previous|Shift+F3"}));
+    EXPECT_EQ(menus[2]->text(), "&View");
+    EXPECT_EQ(entriesOf(menus[2]->menu()), QStringList({"Group by DoABC tag|"}));
+    EXPECT_TRUE(window->groupByDoAbcTagAction()->isCheckable());
+    EXPECT_TRUE(window->groupByDoAbcTagAction()->isChecked());
+    EXPECT_EQ(menus[3]->text(), "&Help");
+    EXPECT_EQ(entriesOf(menus[3]->menu()), QStringList({"About...|"}));
 
     EXPECT_TRUE(window->openAction()->isEnabled());
     EXPECT_FALSE(window->saveCurrentAction()->isEnabled());
@@ -84,7 +92,7 @@ TEST_F(ui_MainWindow, ShortcutsRunTheirCommands) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(ui_MainWindow, TreeTakesTheLeftQuarterAndTheTabsTheRest) {
+TEST_F(ui_MainWindow, TreeAndItsFilterTakeTheLeftQuarterAndTheTabsTheRest) {
     struct Row {
         int width;
         int treeWidth;
@@ -96,9 +104,21 @@ TEST_F(ui_MainWindow, TreeTakesTheLeftQuarterAndTheTabsTheRest) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.width);
         window->centralWidget()->resize(row.width, 300);
-        EXPECT_EQ(window->classTree()->geometry(), QRect(0, 0, row.treeWidth, 300));
+        QWidget* panel = window->classTree()->parentWidget();
+        EXPECT_EQ(panel, window->filterField()->parentWidget());
+        EXPECT_EQ(panel->geometry(), QRect(0, 0, row.treeWidth, 300));
         EXPECT_EQ(window->tabs()->geometry(), QRect(row.treeWidth, 0, row.tabsWidth, 300));
     }
+    // The filter field is above the tree, which takes the rest of the height.
+    window->centralWidget()->resize(1100, 300);
+    QRect field = window->filterField()->geometry();
+    QRect tree = window->classTree()->geometry();
+    EXPECT_EQ(field.top(), 0);
+    EXPECT_EQ(field.width(), 275);
+    EXPECT_EQ(tree.width(), 275);
+    EXPECT_GT(tree.top(), field.bottom());
+    EXPECT_EQ(tree.bottom(), 299);
+    EXPECT_EQ(window->filterField()->placeholderText(), "Filter classes");
 }
 
 TEST_F(ui_MainWindow, EditorIsReadOnlyWithColouredStylesAndALineNumberMargin) {

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTreeWidgetItem>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,11 @@ void FakePrompts::warning(QWidget*, const QString& caption, const QString& text)
     log_.messages.push_back({QStringLiteral("warning"), caption, text});
 }
 
-WindowTest::WindowTest() : window(std::make_unique<ui::MainWindow>(std::make_unique<FakePrompts>(prompts))) {}
+WindowTest::WindowTest() {
+    // Each test starts from the settings of a first run.
+    QSettings().clear();
+    window = std::make_unique<ui::MainWindow>(std::make_unique<FakePrompts>(prompts));
+}
 
 std::string WindowTest::openBytes(const std::string& name, const Bytes& bytes) {
     std::string path = dir.write(name, bytes);
