@@ -31,42 +31,6 @@ const NamespaceInfo* namespaceOfName(const AbcFile& abc, std::uint32_t multiname
     return abc.namespaceAt(info->ns);
 }
 
-void collectDeclarations(const TraitList& traits, const AbcFile& abc,
-                         std::unordered_map<std::string, std::uint32_t>& found) {
-    for (const auto& trait : traits) {
-        std::uint8_t kind = trait->baseKind();
-        if (kind != TraitKind::Slot && kind != TraitKind::Const) {
-            continue;
-        }
-        const auto& slot = static_cast<const TraitSlotInfo&>(*trait);
-        if (slot.vkind != NamespaceKind::Namespace) {
-            continue;
-        }
-        const NamespaceInfo* ns = abc.namespaceAt(slot.vindex);
-        const std::string* uri = ns ? abc.stringAt(ns->name) : nullptr;
-        if (uri) {
-            found.emplace(*uri, slot.name);  // the first declaration of a URI names it
-        }
-    }
-}
-
-// Every namespace the file declares, in its scripts and in its classes, found
-// once per file: a member in such a namespace is declared with its name.
-const std::unordered_map<std::string, std::uint32_t>& declaredNamespaces(PrintContext& context) {
-    const AbcFile& abc = *context.currentAbc;
-    if (context.declaredNamespacesOf != &abc) {
-        context.declaredNamespaces.clear();
-        for (const ClassInfo& cls : abc.classes) {
-            collectDeclarations(cls.traits, abc, context.declaredNamespaces);
-        }
-        for (const ScriptInfo& script : abc.scripts) {
-            collectDeclarations(script.traits, abc, context.declaredNamespaces);
-        }
-        context.declaredNamespacesOf = &abc;
-    }
-    return context.declaredNamespaces;
-}
-
 }  // namespace
 
 bool declaresNamespace(const TraitSlotInfo& slot) { return isNamespaceKind(slot.vkind); }
@@ -90,7 +54,7 @@ std::string memberAccessText(PrintContext& context, std::uint32_t multiname) {
     // package-internal namespace of the URI it made up.
     if (ns->kind == NamespaceKind::Namespace || ns->kind == NamespaceKind::PackageInternalNs) {
         const std::string* uri = context.currentAbc->stringAt(ns->name);
-        const auto& declared = declaredNamespaces(context);
+        const auto& declared = context.namespacesDeclared();
         auto found = uri ? declared.find(*uri) : declared.end();
         if (found != declared.end()) {
             // Resolved through the context, so that a namespace of another package is imported.

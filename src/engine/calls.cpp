@@ -54,13 +54,16 @@ bool isScopeName(const ExprItem& receiver) {
 // AS3 namespace makes the plain name ambiguous to a compiler with AS3 open.
 // On a variable or a path the plain name finds the same method, and the
 // calls a compiler binds to AS3 itself on typed values print bare.
-std::string calledName(const BodyState& state, std::uint32_t multiname, const ResolvedName& name,
+std::string calledName(BodyState& state, std::uint32_t multiname, const ResolvedName& name,
                        const ExprItem& receiver) {
     const MultinameInfo* info = state.abc.multinameAt(multiname);
     const NamespaceInfo* ns = info && info->kind == MultinameKind::QName ? state.abc.namespaceAt(info->ns) : nullptr;
     const std::string* uri = ns ? state.abc.stringAt(ns->name) : nullptr;
     bool throughAs3 = uri && *uri == kAs3Namespace;
-    return throughAs3 && isScopeName(receiver) ? "AS3::" + name.nameText : name.nameText;
+    if (throughAs3) {
+        return isScopeName(receiver) ? "AS3::" + name.nameText : name.nameText;
+    }
+    return state.context.namespaceQualifier(multiname) + name.nameText;
 }
 
 std::string superMember(const ExprItem* runtimeName, const std::string& name) {

@@ -1,3 +1,4 @@
+#include "engine/use_namespaces.h"
 #include "engine/decompile_body.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     context.bodyTextBound = nested ? std::max(enclosingTextBound, bodyTextBound(body->code.size()))
                                    : bodyTextBound(body->code.size());
     context.activeMethods.push_back(methodIndex);
+    printUseNamespaces(state);
     runInstructions(state);
     context.activeMethods.pop_back();
     context.bodyTextBound = enclosingTextBound;

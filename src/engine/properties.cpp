@@ -48,7 +48,7 @@ MemberName popMemberName(BodyState& state, std::uint32_t multiname) {
     ResolvedName resolved = state.context.resolveName(multiname);
     MemberName member;
     member.attribute = isAttributeKind(resolved.kind);
-    member.name = isAnyName(state.abc, multiname) ? "*" : resolved.nameText;
+    member.name = isAnyName(state.abc, multiname) ? "*" : state.context.namespaceQualifier(multiname) + resolved.nameText;
     if (resolved.kind == MultinameKind::RTQNameL || resolved.kind == MultinameKind::RTQNameLA) {
         member.runtimeName = state.pop();
         member.runtimeNamespace = state.pop();
@@ -233,7 +233,9 @@ void findProperty(BodyState& state, const Instruction& instruction) {
 
 void getLex(BodyState& state, const Instruction& instruction) {
     ResolvedName name = state.context.resolveName(instruction.index);
-    ExprItem* item = state.make(instruction.index, (isAttributeKind(name.kind) ? "@" : "") + name.nameText);
+    ExprItem* item = state.make(instruction.index, (isAttributeKind(name.kind) ? "@" : "") +
+                                                       state.context.namespaceQualifier(instruction.index) +
+                                                       name.nameText);
     item->scopeKind = ExprItem::FixedName;
     state.push(item);
 }

@@ -37,6 +37,64 @@ ResolvedName PrintContext::resolveName(std::uint32_t multiname) {
     return name;
 }
 
+namespace {
+
+void collectDeclarations(const TraitList& traits, const AbcFile& abc,
+                         std::unordered_map<std::string, std::uint32_t>& found) {
+    for (const auto& trait : traits) {
+        std::uint8_t kind = trait->baseKind();
+        if (kind != TraitKind::Slot && kind != TraitKind::Const) {
+            continue;
+        }
+        const auto& slot = static_cast<const TraitSlotInfo&>(*trait);
+        if (slot.vkind != NamespaceKind::Namespace) {
+            continue;
+        }
+        const NamespaceInfo* ns = abc.namespaceAt(slot.vindex);
+        const std::string* uri = ns ? abc.stringAt(ns->name) : nullptr;
+        if (uri) {
+            found.emplace(*uri, slot.name);  // the first declaration of a URI names it
+        }
+    }
+}
+
+}  // namespace
+
+const std::unordered_map<std::string, std::uint32_t>& PrintContext::namespacesDeclared() {
+    const AbcFile& abc = *currentAbc;
+    if (declaredNamespacesOf != &abc) {
+        declaredNamespaces.clear();
+        for (const ClassInfo& cls : abc.classes) {
+            collectDeclarations(cls.traits, abc, declaredNamespaces);
+        }
+        for (const ScriptInfo& script : abc.scripts) {
+            collectDeclarations(script.traits, abc, declaredNamespaces);
+        }
+        declaredNamespacesOf = &abc;
+    }
+    return declaredNamespaces;
+}
+
+std::string PrintContext::namespaceQualifier(std::uint32_t multiname) {
+    const MultinameInfo* info = currentAbc->multinameAt(multiname);
+    if (!info || (info->kind != MultinameKind::QName && info->kind != MultinameKind::QNameA)) {
+        return {};
+    }
+    const NamespaceInfo* ns = currentAbc->namespaceAt(info->ns);
+    // ASC writes a member of a namespace declared without a URI in a
+    // package-internal namespace of the URI it made up.
+    if (!ns || (ns->kind != NamespaceKind::Namespace && ns->kind != NamespaceKind::PackageInternalNs)) {
+        return {};
+    }
+    const std::string* uri = currentAbc->stringAt(ns->name);
+    const auto& declared = namespacesDeclared();
+    auto found = uri ? declared.find(*uri) : declared.end();
+    if (found == declared.end() || found->second == multiname) {
+        return {};
+    }
+    return resolvedNameText(found->second) + "::";
+}
+
 void PrintContext::recordImport(std::uint32_t multiname, MultinameText& text) {
     if (definitionsOf_ != currentAbc) {
         definitions_ = packageDefinitions(*currentAbc);

@@ -103,6 +103,14 @@ struct PrintContext {
     // The name text alone ("*" for 0), recording the namespace likewise.
     std::string resolvedNameText(std::uint32_t multiname) { return resolveName(multiname).nameText; }
 
+    // The namespaces `currentAbc` declares (in its scripts and classes), by
+    // URI: the multiname of the constant that declares each, the first one
+    // for a URI declared twice. Read once per file.
+    const std::unordered_map<std::string, std::uint32_t>& namespacesDeclared();
+    // "ns::" for a qualified name in a namespace the file declares (a member
+    // the source wrote ns::name), recording its import; empty otherwise.
+    std::string namespaceQualifier(std::uint32_t multiname);
+
 private:
     // Records what a use of `multiname` needs imported; a name two packages
     // define is qualified with its package.
