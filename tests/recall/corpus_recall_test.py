@@ -14,8 +14,8 @@ import fidelity  # noqa: E402
 
 SKIPPED = 77
 
-# File -> lowest set recall of string constants and occurrence recall of names (percent)
-# its export may reach. These are the figures the engine reaches now; raise a row when a
+# File -> lowest set recall of string constants, occurrence recall of names and set recall
+# of script-level strings (None where the file has none) (percent) its export may reach. These are the figures the engine reaches now; raise a row when a
 # change raises its file, never lower one. None: the file has no ActionScript 3 code.
 # (jplayer, soundmanager2_flash9 and videojs went down by 0.1 to 0.2 once, when the
 # copies of && and || operands stopped printing as statements of their own, such as
@@ -30,14 +30,13 @@ MINIMUMS = {
     "swfobject-2.2.1-expressInstall.swf": None,
     "videojs-swf-5.4.2-video-js.swf": (100.0, 100.0),
     "zeroclipboard-2.3.0-ZeroClipboard.swf": (100.0, 100.0),
-    "basics-doabc72.swf": (100.0, 100.0),
-    # ZWS is not read yet: nothing of it is printed.
-    "basics-zws.swf": (0.0, 0.0),
-    "basics-fws.swf": (100.0, 100.0),
-    "basics.swf": (100.0, 100.0),
-    "control.swf": (100.0, 100.0),
-    "nested.swf": (100.0, 100.0),
-    "obfuscated.swf": (100.0, 100.0),
+    "basics-doabc72.swf": (100.0, 100.0, 100.0),
+    "basics-zws.swf": (100.0, 100.0, 100.0),
+    "basics-fws.swf": (100.0, 100.0, 100.0),
+    "basics.swf": (100.0, 100.0, 100.0),
+    "control.swf": (100.0, 100.0, 100.0),
+    "nested.swf": (100.0, 100.0, 100.0),
+    "obfuscated.swf": (100.0, 100.0, 100.0),
 }
 
 # Figures are printed with one decimal: a minimum holds when the figure rounds to it.
@@ -69,12 +68,17 @@ def main(argv):
             continue
         floor = MINIMUMS[name]
         strings, names = fidelity.set_pct(r, "strings"), fidelity.occ_pct(r, "names")
+        script_strings = fidelity.set_pct(r, "script strings")
         if floor is None:
             if strings is not None or names is not None:
                 failures.append("%s: has code now, give it a row of figures" % name)
             continue
-        for what, value, least in (("string set recall", strings, floor[0]),
-                                   ("name occurrence recall", names, floor[1])):
+        checks = [("string set recall", strings, floor[0]), ("name occurrence recall", names, floor[1])]
+        if len(floor) > 2:
+            checks.append(("script string set recall", script_strings, floor[2]))
+        elif script_strings is not None:
+            failures.append("%s: has script-level strings now, give its row a third figure" % name)
+        for what, value, least in checks:
             value = 0.0 if value is None else value
             verdict = "ok" if value + TOLERANCE >= least else "BELOW"
             print("%-50s %-24s %6.1f  minimum %6.1f  %s" % (name, what, value, least, verdict))
@@ -83,7 +87,7 @@ def main(argv):
     for name in sorted(set(MINIMUMS) - seen):
         failures.append("%s: in MINIMUMS but not in the corpus" % name)
     for r in results:
-        if r["export"] != 0 and os.path.basename(r["name"]) != "basics-zws.swf":
+        if r["export"] != 0:
             failures.append("%s: export exited %s: %s" % (r["name"], r["export"], r["export_last"]))
 
     print()
