@@ -269,7 +269,7 @@ void returnVoid(BodyState& state, const Instruction& instruction) {
 void returnValue(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
     if (state.initialisesScript()) {
-        if (value->hasEffect) {
+        if (value->hasEffect && !value->isVariable) {
             state.emit(value->text + ";");
         }
         return;

@@ -76,6 +76,15 @@ ClassTreeNode::Kind definitionKind(const TraitsInfo& trait) {
     }
 }
 
+// A class is named by its instance, every other definition by its trait.
+MultinameText definitionName(AbcFile& abc, const TraitsInfo& trait) {
+    if (trait.baseKind() != TraitKind::Class) {
+        return multinameText(abc, trait.name);
+    }
+    const InstanceInfo* instance = abc.instanceAt(static_cast<const TraitClassInfo&>(trait).classi);
+    return instance ? multinameText(abc, instance->name) : MultinameText();
+}
+
 // Adds the definitions of one DoABC tag to the packages they belong to.
 void addDefinitions(AbcFile& abc, PackageGroups& groups) {
     for (const ScriptInfo& script : abc.scripts) {
@@ -95,14 +104,14 @@ void addDefinitions(AbcFile& abc, PackageGroups& groups) {
             leaf->abc = &abc;
             leaf->definition = trait;
             leaf->file = file;
-            MultinameText name;
             if (leaf->kind == ClassTreeNode::Kind::Class) {
                 leaf->classTrait = static_cast<TraitClassInfo*>(trait);
-                if (const InstanceInfo* instance = abc.instanceAt(leaf->classTrait->classi)) {
-                    name = multinameText(abc, instance->name);
-                }
-            } else {
-                name = multinameText(abc, trait->name);
+            }
+            MultinameText name = definitionName(abc, *trait);
+            if (file != trait) {
+                // Listed in the package of the file that holds it, not in
+                // its private namespace.
+                name.namespaceText = definitionName(abc, *file).namespaceText;
             }
             leaf->text = name.nameText;
             leaf->packageName = name.namespaceText;

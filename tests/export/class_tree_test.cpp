@@ -241,5 +241,50 @@ TEST(export_ClassTree, ClassesOfOnePackageShareItsItemsAtEveryDepth) {
     EXPECT_EQ(lines.back(), "        Near");
 }
 
+// One script: a class, a package function, variable, constant and namespace,
+// and a class and a variable in the file's private namespace.
+TEST(export_ClassTree, ScriptDefinitionsAreListedByKindBesideTheClasses) {
+    AbcWriter abc;
+    std::uint32_t file = abc.addNamespace(0x05, "Main.as$1");
+    std::uint32_t method = abc.addMethod({});
+    abc.addBody(bodyFor(method, {0xD0, 0x30, 0x47}));
+    std::uint32_t mainClass = abc.addClass({abc.qualifiedName("app", "Main"), 0, 1, 0, {}, method, {}}, {method, {}});
+    std::uint32_t helperClass = abc.addClass({abc.addQName(file, "Helper"), 0, 1, 0, {}, method, {}}, {method, {}});
+    TraitSpec version = slotTrait(abc.qualifiedName("app", "VERSION"), 3, 0, abc.addString("1"), 0x01);
+    version.kind = 6;
+    TraitSpec space = slotTrait(abc.qualifiedName("app", "space"), 4, 0, abc.addNamespace(0x08, "urn:s"), 0x08);
+    space.kind = 6;
+    abc.addScript(method, {classTrait(abc.qualifiedName("app", "Main"), mainClass, 1),
+                           methodTrait(abc.qualifiedName("app", "run"), method),
+                           slotTrait(abc.qualifiedName("app", "hits"), 2), version, space,
+                           classTrait(abc.addQName(file, "Helper"), helperClass, 5),
+                           slotTrait(abc.addQName(file, "hidden"), 6)});
+    auto document = parseBytes(swfFile({doAbcTag("x", abc.build())}));
+    auto tree = buildClassTree(*document);
+    const ClassTreeNode& doAbc = *tree->children.at(0);
+    ASSERT_EQ(doAbc.children.size(), 1u);
+    const ClassTreeNode& package = *doAbc.children.at(0);
+    ASSERT_EQ(package.text, "app");
+    std::vector<std::pair<std::string, ClassTreeNode::Kind>> items;
+    for (const auto& child : package.children) {
+        items.emplace_back(child->qualifiedName, child->kind);
+    }
+    using Kind = ClassTreeNode::Kind;
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, Kind>>{{"app.Helper", Kind::Class},
+                                                                 {"app.Main", Kind::Class},
+                                                                 {"app.VERSION", Kind::Constant},
+                                                                 {"app.hits", Kind::Variable},
+                                                                 {"app.run", Kind::Function},
+                                                                 {"app.space", Kind::Namespace}}));
+    // The file-private class is listed in the package of the file that holds
+    // it (named after its private namespace), and shown and saved as that
+    // file; the private variable is not listed.
+    const ClassTreeNode& main = *package.children[1];
+    EXPECT_EQ(package.children[0]->file, main.definition);
+    for (std::size_t i = 1; i < package.children.size(); ++i) {
+        EXPECT_EQ(package.children[i]->file, package.children[i]->definition) << package.children[i]->qualifiedName;
+    }
+}
+
 }  // namespace
 }  // namespace tolvask
