@@ -108,9 +108,9 @@ void addDefinitions(AbcFile& abc, PackageGroups& groups) {
                 leaf->classTrait = static_cast<TraitClassInfo*>(trait);
             }
             MultinameText name = definitionName(abc, *trait);
-            if (file != trait) {
-                // Listed in the package of the file that holds it, not in
-                // its private namespace.
+            if (file != trait && name.namespaceText.find(".as$") != std::string::npos) {
+                // A private namespace named after its file ("Test.as$1") is
+                // no package: listed in the package of the file that holds it.
                 name.namespaceText = definitionName(abc, *file).namespaceText;
             }
             leaf->text = name.nameText;
