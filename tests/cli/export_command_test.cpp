@@ -61,6 +61,42 @@ TEST(cli_export, WritesEveryClassOnceInTreeOrderAndCountsThem) {
               "2 classes written, 0 failed\n");
 }
 
+// One script as asc compiles Test.as with a package function beside it: the
+// class Test, the function util.twice, and Helper outside the package block.
+Bytes scriptWithFileCode() {
+    AbcWriter abc;
+    std::uint32_t method = abc.addMethod({});
+    abc.addBody(bodyFor(method, {0xD0, 0x30, 0x47}));
+    std::uint32_t test = abc.qualifiedName("", "Test");
+    std::uint32_t helper = abc.addQName(abc.addNamespace(0x05, "Test.as$1"), "Helper");
+    std::uint32_t testClass = abc.addClass({test, 0, 1, 0, {}, method, {}}, {method, {}});
+    std::uint32_t helperClass = abc.addClass({helper, 0, 1, 0, {}, method, {}}, {method, {}});
+    abc.addScript(method, {methodTrait(abc.qualifiedName("util", "twice"), method), classTrait(test, testClass, 1),
+                           classTrait(helper, helperClass, 2)});
+    return swfFile({doAbcTag("main", abc.build()), endTag()});
+}
+
+TEST(cli_export, PackageFunctionsAreFilesAndFilePrivateClassesGoWithTheirFile) {
+    TempDir dir;
+    std::string path = dir.write("test.swf", scriptWithFileCode());
+    std::string out = dir.path() + "/src";
+    CommandResult result = cli("export " + shellQuote(path) + " -o " + shellQuote(out));
+    EXPECT_EQ(result.status, 0) << result.errorText;
+    EXPECT_EQ(filesBelow(out), (std::set<std::string>{"Test.as", "util/twice.as"}));
+    EXPECT_NE(fileText(out + "/util/twice.as").find("\tpublic function twice()"), std::string::npos);
+    std::string test = fileText(out + "/Test.as");
+    EXPECT_NE(test.find("}\r\n\r\nclass Helper\r\n"), std::string::npos) << test;
+    EXPECT_EQ(cli("show " + shellQuote(path) + " Helper").output, test);
+    // Named alone, the private class writes the file that holds it.
+    TempDir only;
+    EXPECT_EQ(cli("export " + shellQuote(path) + " -o " + shellQuote(only.path()) + " Helper").status, 0);
+    EXPECT_EQ(filesBelow(only.path()), (std::set<std::string>{"Test.as"}));
+    std::string json = cli("list --json " + shellQuote(path)).output;
+    EXPECT_NE(json.find("{\"kind\":\"function\",\"text\":\"twice\",\"qualified\":\"util.twice\""),
+              std::string::npos)
+        << json;
+}
+
 TEST(cli_export, WritesOnlyTheNamedClasses) {
     TempDir dir;
     std::string path = dir.write("game.swf", sharedNameSwf());
