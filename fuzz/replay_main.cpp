@@ -19,9 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far above what any input takes even under the sanitizers: only a hang gets there.
-// Counted in processor time, so a machine busy with other work does not fail an
-// input that is merely waiting for a core.
-constexpr long kSecondsPerInput = 60;
+// The slowest input (hostile-short-lines) takes about 9 s in a release build and
+// a minute under the sanitizers on a slow machine. Counted in processor time, so a
+// machine busy with other work does not fail an input that is merely waiting for a core.
+constexpr long kSecondsPerInput = 300;
 
 // Arms (or, with 0, disarms) the profiling timer; its signal's default action ends
 // the process.

@@ -161,7 +161,11 @@ const LineList& printScriptDefinition(PrintContext& context, AbcFile& abc, Trait
     const LineList* tail = nullptr;
     bool holdsTail = false;
     if (script) {
-        ScriptDefinitions definitions = scriptDefinitions(abc, *script);
+        auto [known, isNew] = context.scriptDefinitionsOf.try_emplace(script);
+        if (isNew) {
+            known->second = scriptDefinitions(abc, *script);
+        }
+        const ScriptDefinitions& definitions = known->second;
         context.currentScript = script;
         tail = &scriptTail(context, abc, *script, definitions);
         holdsTail = definitions.holder == &definition;

@@ -68,8 +68,10 @@ struct PrintContext {
     // statements. Printed once, before any definition of the script, since
     // its stores give the script's variables their values, and kept.
     std::unordered_map<const ScriptInfo*, LineList> scriptTails;
-    // Which script defines each trait, made once per file.
+    // Which script defines each trait, made once per file, and what each
+    // script defines, made once per script: a script may define thousands.
     std::unordered_map<const AbcFile*, ScriptIndex> scriptIndexes;
+    std::unordered_map<const ScriptInfo*, ScriptDefinitions> scriptDefinitionsOf;
     // Initial values of static variables, taken from the static initializer
     // as it is decompiled; printed in place of the stored default.
     std::unordered_map<const TraitSlotInfo*, std::string> slotValues;
