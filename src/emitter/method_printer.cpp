@@ -136,10 +136,13 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
 }
 
 
+std::uint32_t scriptFunctionMethod(const TraitsInfo& trait) {
+    return trait.baseKind() == TraitKind::Function ? static_cast<const TraitFunctionInfo&>(trait).function
+                                                   : static_cast<const TraitMethodInfo&>(trait).method;
+}
+
 void printScriptFunction(PrintContext& context, int indent, const TraitsInfo& trait, const std::string& accessWord) {
-    std::uint8_t kind = trait.baseKind();
-    std::uint32_t method = kind == TraitKind::Function ? static_cast<const TraitFunctionInfo&>(trait).function
-                                                       : static_cast<const TraitMethodInfo&>(trait).method;
+    std::uint32_t method = scriptFunctionMethod(trait);
     std::string name = context.resolvedNameText(trait.name);
     std::string header = accessWord + "function " + accessorWord(&trait) + name + "(";
     appendSignature(context, method, header);

@@ -28,6 +28,8 @@ bool printMethods(PrintContext& context, int indent, const TraitList& traits, bo
 // package-level function, getter or setter, of trait kind method, getter,
 // setter or function.
 void printScriptFunction(PrintContext& context, int indent, const TraitsInfo& trait, const std::string& accessWord);
+// The method of such a function's trait (method, getter, setter or function).
+std::uint32_t scriptFunctionMethod(const TraitsInfo& trait);
 
 // Prints one method at `indent`. `trait` is null for an initializer and for a
 // nested function; a static initializer prints its statements alone, an

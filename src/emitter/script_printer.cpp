@@ -38,11 +38,6 @@ bool isFunction(std::uint8_t kind) {
            kind == TraitKind::Function;
 }
 
-std::uint32_t functionMethod(const TraitsInfo& trait) {
-    return trait.baseKind() == TraitKind::Function ? static_cast<const TraitFunctionInfo&>(trait).function
-                                                   : static_cast<const TraitMethodInfo&>(trait).method;
-}
-
 // One definition of a script other than a class, at `indent`, after `accessWord`.
 void printMember(PrintContext& context, int indent, const TraitsInfo& trait, const std::string& accessWord) {
     std::uint8_t kind = trait.baseKind();
@@ -133,7 +128,7 @@ void printPackageMember(PrintContext& context, AbcFile& abc, TraitsInfo& trait, 
     leaveClasses(context, abc);
     std::size_t codeBytes = 1;
     if (isFunction(trait.baseKind())) {
-        if (const MethodBodyInfo* body = abc.findMethodBody(functionMethod(trait))) {
+        if (const MethodBodyInfo* body = abc.findMethodBody(scriptFunctionMethod(trait))) {
             codeBytes += body->code.size();
         }
     }

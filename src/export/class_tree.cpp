@@ -76,15 +76,6 @@ ClassTreeNode::Kind definitionKind(const TraitsInfo& trait) {
     }
 }
 
-// A class is named by its instance, every other definition by its trait.
-MultinameText definitionName(AbcFile& abc, const TraitsInfo& trait) {
-    if (trait.baseKind() != TraitKind::Class) {
-        return multinameText(abc, trait.name);
-    }
-    const InstanceInfo* instance = abc.instanceAt(static_cast<const TraitClassInfo&>(trait).classi);
-    return instance ? multinameText(abc, instance->name) : MultinameText();
-}
-
 // Adds the definitions of one DoABC tag to the packages they belong to.
 void addDefinitions(AbcFile& abc, PackageGroups& groups) {
     for (const ScriptInfo& script : abc.scripts) {

@@ -16,6 +16,7 @@
 #include "emitter/class_printer.h"
 #include "export/safe_path.h"
 #include "names/multiname_text.h"
+#include "names/script_definitions.h"
 #include "swf/fd.h"
 
 namespace tolvask {
@@ -155,14 +156,8 @@ bool writeFile(int folder, const std::string& name, const std::string& text, std
     return true;
 }
 
-// A class is named by its instance; every other definition by its trait.
 ClassFileLocation definitionLocation(AbcFile& abc, TraitsInfo& definition) {
-    MultinameText name;
-    if (definition.baseKind() != TraitKind::Class) {
-        name = multinameText(abc, definition.name);
-    } else if (const InstanceInfo* instance = abc.instanceAt(static_cast<TraitClassInfo&>(definition).classi)) {
-        name = multinameText(abc, instance->name);
-    }
+    MultinameText name = definitionName(abc, definition);
     return classFileLocation(name.namespaceText, name.nameText);
 }
 

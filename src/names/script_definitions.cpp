@@ -67,6 +67,14 @@ ScriptDefinitions scriptDefinitions(const AbcFile& abc, const ScriptInfo& script
     return definitions;
 }
 
+MultinameText definitionName(AbcFile& abc, const TraitsInfo& definition) {
+    if (definition.baseKind() != TraitKind::Class) {
+        return multinameText(abc, definition.name);
+    }
+    const InstanceInfo* instance = abc.instanceAt(static_cast<const TraitClassInfo&>(definition).classi);
+    return instance ? multinameText(abc, instance->name) : MultinameText();
+}
+
 ScriptIndex::ScriptIndex(const AbcFile& abc) {
     for (const ScriptInfo& script : abc.scripts) {
         for (const auto& trait : script.traits) {

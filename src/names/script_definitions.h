@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "names/multiname_text.h"
+
 namespace tolvask {
 
 class AbcFile;
@@ -32,6 +34,10 @@ struct ScriptDefinitions {
 bool isFilePrivate(const AbcFile& abc, const TraitsInfo& trait);
 
 ScriptDefinitions scriptDefinitions(const AbcFile& abc, const ScriptInfo& script);
+
+// The name a definition is listed and saved by: a class's instance name, the
+// trait's name for every other definition.
+MultinameText definitionName(AbcFile& abc, const TraitsInfo& definition);
 
 // Which script of a file defines each trait of the scripts' trait lists, made
 // once per file.
