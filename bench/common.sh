@@ -30,18 +30,15 @@ require_programs() {
 }
 
 # Writes bench-out/large-FACTOR.swf and its facts file with GENERATOR, when
-# missing or older than the generator.
+# missing or older than the generator; with a third argument "repeated", the
+# file that compresses well, bench-out/large-FACTOR-repeated.swf.
 generate_large_swf() {
-    local generator=$1 factor=$2
-    local file=$out/large-$factor.swf facts=$out/large-$factor.txt
+    local generator=$1 factor=$2 variant=${3:-}
+    local name=large-$factor${variant:+-$variant}
+    local file=$out/$name.swf facts=$out/$name.txt
     mkdir -p "$out"
     if [[ ! -s $file || ! -s $facts || $generator -nt $file ]]; then
         echo "generating $file ..." >&2
-        "$generator" "$file" "$factor" >"$facts"
+        "$generator" "$file" "$factor" $variant >"$facts"
     fi
-}
-
-# The median of the numbers given, one per argument.
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

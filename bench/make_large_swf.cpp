@@ -3,10 +3,14 @@
 // methods and method bodies of varied bytecode, so that the ABC block is tens
 // of megabytes and does not compress much better than a real one.
 //
-//   make_large_swf OUTPUT.swf [FACTOR]
+//   make_large_swf OUTPUT.swf [FACTOR] [repeated]
 //
 // FACTOR scales the class count (1 gives 40000 classes, about 45 MiB of ABC).
-// The output depends only on FACTOR. Prints key=value lines: classes,
+// With "repeated", the code of every class repeats that of the class a few
+// places before it (the names stay apart), as in a program built from many
+// copies of the same packages: the file compresses well, so inflating it is
+// cheap and reading the tables is most of the work. The output depends only
+// on the arguments. Prints key=value lines: classes,
 // packages, methods, abc_bytes, swf_bytes.
 #include <algorithm>
 #include <cstdint>
@@ -142,11 +146,12 @@ Bytes methodCode(Random& random, const CodeContext& context, std::uint32_t minBy
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.swf [FACTOR]\n", argv[0]);
+    if (argc < 2 || argc > 4 || (argc == 4 && std::string(argv[3]) != "repeated")) {
+        std::fprintf(stderr, "usage: %s OUTPUT.swf [FACTOR] [repeated]\n", argv[0]);
         return 2;
     }
-    double factor = argc == 3 ? std::strtod(argv[2], nullptr) : 1.0;
+    double factor = argc >= 3 ? std::strtod(argv[2], nullptr) : 1.0;
+    const bool repeated = argc == 4;
     if (!(factor > 0) || factor > 100) {
         std::fprintf(stderr, "FACTOR must be a number above 0 and at most 100\n");
         return 2;
@@ -191,7 +196,16 @@ int main(int argc, char** argv) {
 
     std::uint32_t methodCount = 0;
     std::vector<std::uint32_t> classNames;
+    // The code of each class comes from its own generator; repeated, class c
+    // gets the same one as class c - kRepeatPeriod, near enough for zlib's
+    // window to find it.
+    constexpr std::uint32_t kRepeatPeriod = 8;
+    Random codeRandom(7);
     for (std::uint32_t c = 0; c < classCount; ++c) {
+        if (repeated) {
+            codeRandom = Random(1000 + c % kRepeatPeriod);
+        }
+        Random& codeSource = repeated ? codeRandom : random;
         const std::string& package = packages[c / kClassesPerPackage];
         const std::uint32_t className = abc.qualifiedName(package, identifier(random, true) + std::to_string(c));
         // Members of a class live in its own private namespace, as compilers write them.
@@ -217,7 +231,7 @@ int main(int argc, char** argv) {
         }
 
         std::uint32_t iinit = abc.addMethod({});
-        abc.addBody(bodyFor(iinit, methodCode(random, context, 20, 80)));
+        abc.addBody(bodyFor(iinit, methodCode(codeSource, context, 20, 80)));
         std::uint32_t methods = random.between(2, 5);
         for (std::uint32_t m = 0; m < methods; ++m) {
             MethodSpec spec;
@@ -227,7 +241,7 @@ int main(int argc, char** argv) {
             }
             spec.returnType = random.chance(30) ? 0 : anyType();
             std::uint32_t method = abc.addMethod(spec);
-            BodySpec body = bodyFor(method, methodCode(random, context, 60, 360));
+            BodySpec body = bodyFor(method, methodCode(codeSource, context, 60, 360));
             body.maxStack = 4;
             body.localCount = 4 + params;
             body.initScopeDepth = 9;
@@ -243,7 +257,7 @@ int main(int argc, char** argv) {
 
         ClassSpec cls;
         cls.cinit = abc.addMethod({});
-        abc.addBody(bodyFor(cls.cinit, methodCode(random, context, 4, 40)));
+        abc.addBody(bodyFor(cls.cinit, methodCode(codeSource, context, 4, 40)));
         if (random.chance(30)) {
             cls.traits.push_back(
                 slotTrait(abc.addQName(publicNs, std::string("DEFAULT_").append(std::to_string(c % 97))), 1,

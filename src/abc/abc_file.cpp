@@ -4,7 +4,7 @@ namespace tolvask {
 namespace {
 
 template <typename T>
-const T* entryAt(const std::vector<T>& table, std::uint32_t index) {
+const T* entryAt(const Table<T>& table, std::uint32_t index) {
     return index < table.size() ? &table[index] : nullptr;
 }
 
@@ -23,7 +23,7 @@ AbcFile::~AbcFile() = default;
 
 const std::string* AbcFile::stringAt(std::uint32_t index) const { return entryAt(strings, index); }
 const NamespaceInfo* AbcFile::namespaceAt(std::uint32_t index) const { return entryAt(namespaces, index); }
-const std::vector<std::uint32_t>* AbcFile::nsSetAt(std::uint32_t index) const { return entryAt(nsSets, index); }
+const std::span<const std::uint32_t>* AbcFile::nsSetAt(std::uint32_t index) const { return entryAt(nsSets, index); }
 const MultinameInfo* AbcFile::multinameAt(std::uint32_t index) const { return entryAt(multinames, index); }
 const MethodInfo* AbcFile::methodAt(std::uint32_t index) const { return entryAt(methods, index); }
 const InstanceInfo* AbcFile::instanceAt(std::uint32_t index) const { return entryAt(instances, index); }

@@ -3,19 +3,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "abc/code_arena.h"
+#include "abc/block_memory.h"
 #include "abc/constant_pool.h"
+#include "abc/model_arena.h"
 #include "abc/records.h"
 #include "abc/traits.h"
 
 namespace tolvask {
 
 class AbcReader;
+
+// A table of the file: large ones are mapped in blocks of huge pages.
+template <typename T>
+using Table = std::vector<T, BlockAllocator<T>>;
 
 class AbcFile {
 public:
@@ -43,21 +49,22 @@ public:
     std::uint32_t objectType = 0;
 
     // The constant pool. Every table has an entry 0 that is not in the file.
-    std::vector<std::int32_t> ints;
-    std::vector<std::uint32_t> uints;
-    std::vector<double> doubles;
-    std::vector<std::string> strings;  // as stored: whole, zero bytes included
-    std::vector<NamespaceInfo> namespaces;
-    std::vector<std::vector<std::uint32_t>> nsSets;
-    std::vector<MultinameInfo> multinames;
+    Table<std::int32_t> ints;
+    Table<std::uint32_t> uints;
+    Table<double> doubles;
+    Table<std::string> strings;  // as stored: whole, zero bytes included
+    Table<NamespaceInfo> namespaces;
+    Table<std::span<const std::uint32_t>> nsSets;  // in the arena
+    Table<MultinameInfo> multinames;
 
-    std::vector<MethodInfo> methods;
-    std::vector<MetadataInfo> metadata;
-    std::vector<InstanceInfo> instances;
-    std::vector<ClassInfo> classes;
-    std::vector<ScriptInfo> scripts;
-    std::vector<MethodBodyInfo> methodBodies;
-    CodeArena codeArena;  // the code of every body
+    Table<MethodInfo> methods;
+    Table<MetadataInfo> metadata;
+    Table<InstanceInfo> instances;
+    Table<ClassInfo> classes;
+    Table<ScriptInfo> scripts;
+    Table<MethodBodyInfo> methodBodies;
+    // The code of every body, the lists inside the records and the traits.
+    ModelArena arena;
 
     // Generated names that replace unreadable ones, by string index: one table
     // for names, one for namespace names. Every rendering of a name consults
@@ -68,7 +75,7 @@ public:
     // Checked access: an index outside its table gives null (or empty text).
     const std::string* stringAt(std::uint32_t index) const;
     const NamespaceInfo* namespaceAt(std::uint32_t index) const;
-    const std::vector<std::uint32_t>* nsSetAt(std::uint32_t index) const;
+    const std::span<const std::uint32_t>* nsSetAt(std::uint32_t index) const;
     const MultinameInfo* multinameAt(std::uint32_t index) const;
     const MethodInfo* methodAt(std::uint32_t index) const;
     const InstanceInfo* instanceAt(std::uint32_t index) const;

@@ -8,6 +8,21 @@
 namespace tolvask {
 namespace {
 
+// Lists are read here first, then copied into the arena at their final size.
+// What these vectors hold is charged while the block is read.
+struct ListScratch {
+    std::vector<std::uint32_t> indices;
+    std::vector<OptionDetail> options;
+    std::vector<MetadataItem> items;
+    std::vector<ExceptionInfo> handlers;
+    std::vector<TraitPtr> traits;
+
+    void release(AbcReader& reader) {
+        reader.release(scratchCharge(indices) + scratchCharge(options) + scratchCharge(items) +
+                       scratchCharge(handlers) + scratchCharge(traits));
+    }
+};
+
 // Calls `readEntry` for `count` entries while data is left and the budget
 // holds them. Entry 0 of a pool table is not in the file, so pool counts read count − 1.
 template <typename Table, typename ReadEntry>
@@ -34,11 +49,25 @@ void readPoolTable(AbcReader& reader, Table& table, std::uint64_t minBytes, Read
     readEntries(reader, table, count > 1 ? count - 1 : 0, minBytes, readEntry);
 }
 
-void readU30List(AbcReader& reader, std::vector<std::uint32_t>& list, std::uint32_t count) {
-    readEntries(reader, list, count, 1, [&](std::uint32_t& entry) { reader.readU30(entry); });
+// Reads `count` entries into `scratch` (reused from list to list), then
+// copies them into the file's arena, charged, as the record's list.
+template <typename T, typename ReadEntry>
+std::span<const T> readList(AbcReader& reader, AbcFile& abc, std::vector<T>& scratch, std::uint32_t count,
+                            std::uint64_t minBytes, ReadEntry readEntry) {
+    scratch.clear();
+    readEntries(reader, scratch, count, minBytes, readEntry);
+    if (scratch.empty()) {
+        return {};
+    }
+    return keepCharged(reader, scratch, [&] { return abc.arena.copy(std::span<const T>(scratch)); });
 }
 
-void readConstantPool(AbcReader& reader, AbcFile& abc) {
+std::span<const std::uint32_t> readU30List(AbcReader& reader, AbcFile& abc, std::vector<std::uint32_t>& scratch,
+                                           std::uint32_t count) {
+    return readList(reader, abc, scratch, count, 1, [&](std::uint32_t& entry) { reader.readU30(entry); });
+}
+
+void readConstantPool(AbcReader& reader, AbcFile& abc, ListScratch& scratch) {
     reader.enterTable("integer");
     readPoolTable(reader, abc.ints, 1, [&](std::int32_t& v) { reader.readS32(v); });
     reader.enterTable("unsigned integer");
@@ -58,10 +87,10 @@ void readConstantPool(AbcReader& reader, AbcFile& abc) {
         reader.readU30(ns.name);
     });
     reader.enterTable("namespace set");
-    readPoolTable(reader, abc.nsSets, 1, [&](std::vector<std::uint32_t>& set) {
+    readPoolTable(reader, abc.nsSets, 1, [&](std::span<const std::uint32_t>& set) {
         std::uint32_t count;
         reader.readU30(count);
-        readU30List(reader, set, count);
+        set = readU30List(reader, abc, scratch.indices, count);
     });
     reader.enterTable("multiname");
     readPoolTable(reader, abc.multinames, 1, [&](MultinameInfo& m) {
@@ -93,7 +122,9 @@ void readConstantPool(AbcReader& reader, AbcFile& abc) {
             reader.readU30(m.typeName->base);
             std::uint32_t count;
             reader.readU30(count);
-            readU30List(reader, m.typeName->params, count);
+            scratch.indices.clear();
+            readEntries(reader, scratch.indices, count, 1, [&](std::uint32_t& entry) { reader.readU30(entry); });
+            m.typeName->params.assign(scratch.indices.begin(), scratch.indices.end());
             break;
         }
         default:
@@ -102,37 +133,37 @@ void readConstantPool(AbcReader& reader, AbcFile& abc) {
     });
 }
 
-void readMethod(AbcReader& reader, MethodInfo& method) {
+void readMethod(AbcReader& reader, AbcFile& abc, ListScratch& scratch, MethodInfo& method) {
     std::uint32_t paramCount;
     reader.readU30(paramCount);
     reader.readU30(method.return_type);
-    readU30List(reader, method.param_type, paramCount);
+    method.param_type = readU30List(reader, abc, scratch.indices, paramCount);
     reader.readU30(method.name);
     reader.readU8(method.flags);
     if (method.flags & MethodFlag::HasOptional) {
         std::uint32_t count;
         reader.readU30(count);
-        readEntries(reader, method.options, count, 2, [&](OptionDetail& option) {
+        method.options = readList(reader, abc, scratch.options, count, 2, [&](OptionDetail& option) {
             reader.readU30(option.val);
             reader.readU8(option.kind);
         });
     }
     if (method.flags & MethodFlag::HasParamNames) {
-        readU30List(reader, method.param_names, paramCount);
+        method.param_names = readU30List(reader, abc, scratch.indices, paramCount);
     }
 }
 
-void readMetadata(AbcReader& reader, MetadataInfo& metadata) {
+void readMetadata(AbcReader& reader, AbcFile& abc, ListScratch& scratch, MetadataInfo& metadata) {
     reader.readU30(metadata.name);
     std::uint32_t count;
     reader.readU30(count);
-    readEntries(reader, metadata.items, count, 2, [&](MetadataItem& item) {
+    metadata.items = readList(reader, abc, scratch.items, count, 2, [&](MetadataItem& item) {
         reader.readU30(item.key);
         reader.readU30(item.value);
     });
 }
 
-void readInstance(AbcReader& reader, AbcFile& abc, InstanceInfo& instance) {
+void readInstance(AbcReader& reader, AbcFile& abc, ListScratch& scratch, InstanceInfo& instance) {
     reader.readU30(instance.name);
     reader.readU30(instance.super_name);
     reader.readU8(instance.flags);
@@ -141,12 +172,12 @@ void readInstance(AbcReader& reader, AbcFile& abc, InstanceInfo& instance) {
     }
     std::uint32_t count;
     reader.readU30(count);
-    readU30List(reader, instance.interface, count);
+    instance.interface = readU30List(reader, abc, scratch.indices, count);
     reader.readU30(instance.iinit);
-    readTraitList(reader, abc, instance.trait);
+    readTraitList(reader, abc, instance.trait, scratch.traits);
 }
 
-void readMethodBody(AbcReader& reader, AbcFile& abc, MethodBodyInfo& body) {
+void readMethodBody(AbcReader& reader, AbcFile& abc, ListScratch& scratch, MethodBodyInfo& body) {
     reader.readU30(body.method);
     reader.readU30(body.max_stack);
     reader.readU30(body.local_count);
@@ -156,25 +187,25 @@ void readMethodBody(AbcReader& reader, AbcFile& abc, MethodBodyInfo& body) {
     if (body.code_length != 0 && !reader.charge(std::min<std::uint64_t>(body.code_length, reader.remaining()))) {
         return;
     }
-    if (body.code_length != 0 && body.code_length <= CodeArena::kBlockSize) {
-        std::span<std::uint8_t> room = abc.codeArena.allocate(body.code_length);
+    if (body.code_length != 0 && body.code_length <= ModelArena::kBlockSize) {
+        std::span<std::uint8_t> room = abc.arena.allocateBytes(body.code_length);
         body.code = room.first(reader.readInto(room.data(), room.size()));
     } else if (body.code_length != 0) {
         // A claim this large may be damage: memory follows the bytes that arrive.
         std::vector<std::uint8_t> bytes;
         reader.readBytes(bytes, body.code_length);
-        body.code = abc.codeArena.adopt(std::move(bytes));
+        body.code = abc.arena.adopt(std::move(bytes));
     }
     std::uint32_t count;
     reader.readU30(count);
-    readEntries(reader, body.exception, count, 5, [&](ExceptionInfo& e) {
+    body.exception = readList(reader, abc, scratch.handlers, count, 5, [&](ExceptionInfo& e) {
         reader.readU30(e.from);
         reader.readU30(e.to);
         reader.readU30(e.target);
         reader.readU30(e.exc_type);
         reader.readU30(e.var_name);
     });
-    readTraitList(reader, abc, body.traits);
+    readTraitList(reader, abc, body.traits, scratch.traits);
 }
 
 }  // namespace
@@ -185,33 +216,35 @@ std::uint64_t AbcFile::parse(AbcReader& reader) {
     for (std::uint8_t& byte : version) {
         reader.readU8(byte);
     }
-    readConstantPool(reader, *this);
+    ListScratch scratch;
+    readConstantPool(reader, *this, scratch);
 
     std::uint32_t count;
     reader.enterTable("method");
     reader.readU30(count);
-    readEntries(reader, methods, count, 4, [&](MethodInfo& m) { readMethod(reader, m); });
+    readEntries(reader, methods, count, 4, [&](MethodInfo& m) { readMethod(reader, *this, scratch, m); });
     reader.enterTable("metadata");
     reader.readU30(count);
-    readEntries(reader, metadata, count, 2, [&](MetadataInfo& m) { readMetadata(reader, m); });
+    readEntries(reader, metadata, count, 2, [&](MetadataInfo& m) { readMetadata(reader, *this, scratch, m); });
     reader.enterTable("instance");
     reader.readU30(count);
-    readEntries(reader, instances, count, 6, [&](InstanceInfo& i) { readInstance(reader, *this, i); });
+    readEntries(reader, instances, count, 6, [&](InstanceInfo& i) { readInstance(reader, *this, scratch, i); });
     reader.enterTable("class");
     readEntries(reader, classes, count, 2, [&](ClassInfo& c) {
         reader.readU30(c.cinit);
-        readTraitList(reader, *this, c.traits);
+        readTraitList(reader, *this, c.traits, scratch.traits);
     });
     reader.enterTable("script");
     reader.readU30(count);
     readEntries(reader, scripts, count, 2, [&](ScriptInfo& s) {
         reader.readU30(s.init);
-        readTraitList(reader, *this, s.traits);
+        readTraitList(reader, *this, s.traits, scratch.traits);
     });
     reader.enterTable("method body");
     reader.readU30(count);
-    readEntries(reader, methodBodies, count, 8, [&](MethodBodyInfo& b) { readMethodBody(reader, *this, b); });
+    readEntries(reader, methodBodies, count, 8, [&](MethodBodyInfo& b) { readMethodBody(reader, *this, scratch, b); });
 
+    scratch.release(reader);
     computeBuiltinTypes();
     return reader.consumed() - start;
 }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "abc/traits.h"
 
@@ -26,10 +25,11 @@ struct OptionDetail {
 struct MethodInfo {
     std::uint32_t return_type = 0;          // multiname index, 0 for any type
     std::uint32_t name = 0;                 // string index
-    std::vector<std::uint32_t> param_type;  // multiname indices; its size is the parameter count
-    std::vector<std::uint32_t> param_names; // string indices; empty unless HasParamNames
     std::uint8_t flags = 0;
-    std::vector<OptionDetail> options;      // defaults of the last parameters
+    // The lists are in the file's arena.
+    std::span<const std::uint32_t> param_type;   // multiname indices; its size is the parameter count
+    std::span<const std::uint32_t> param_names;  // string indices; empty unless HasParamNames
+    std::span<const OptionDetail> options;       // defaults of the last parameters
 };
 
 struct MetadataItem {
@@ -39,7 +39,7 @@ struct MetadataItem {
 
 struct MetadataInfo {
     std::uint32_t name = 0;
-    std::vector<MetadataItem> items;
+    std::span<const MetadataItem> items;
 };
 
 namespace InstanceFlag {
@@ -54,7 +54,7 @@ struct InstanceInfo {
     std::uint32_t super_name = 0;
     std::uint8_t flags = 0;
     std::uint32_t protectedNs = 0;
-    std::vector<std::uint32_t> interface;
+    std::span<const std::uint32_t> interface;
     std::uint32_t iinit = 0;
     TraitList trait;
 };
@@ -86,9 +86,9 @@ struct MethodBodyInfo {
     std::uint32_t code_length = 0;  // as stored in the file
     // The bytes of the body that arrived: `code_length` of them in a sound
     // file, fewer when the stream ended inside the body. They live in the
-    // file's code arena.
+    // file's arena, as the handlers are.
     std::span<const std::uint8_t> code;
-    std::vector<ExceptionInfo> exception;
+    std::span<const ExceptionInfo> exception;
     TraitList traits;  // the activation object's slots
 };
 

@@ -36,6 +36,13 @@ void AbcReader::release(std::uint64_t bytes) {
     }
 }
 
+void AbcReader::exchange(std::uint64_t freed, std::uint64_t taken) {
+    release(freed);
+    if (limits_ && taken <= freed) {
+        limits_->charged.fetch_add(taken, std::memory_order_relaxed);
+    }
+}
+
 bool AbcReader::nextByte(std::uint8_t& byte) {
     if (ended_ || remaining_ == 0 || !stream_.readByte(byte)) {
         ended_ = true;

@@ -50,6 +50,10 @@ public:
     bool charge(std::uint64_t bytes);
     // Gives back memory charged before (a table that moved to a larger block).
     void release(std::uint64_t bytes);
+    // Gives back `freed` bytes charged before and takes `taken`, no more than
+    // them, in their place, even once the budget is spent: memory that
+    // changes form (a list read into a scratch block, kept in the arena).
+    void exchange(std::uint64_t freed, std::uint64_t taken);
     // Moves `table` to a block of `capacity` entries once the budget holds
     // it; both blocks are charged while they live side by side. False when
     // the budget cannot hold the new block.
@@ -90,5 +94,27 @@ private:
     bool overBudget_ = false;
     std::uint64_t budgetAtStop_ = 0;
 };
+
+// What a scratch list's block was charged (AbcReader::reserveCharged).
+template <typename T>
+std::uint64_t scratchCharge(const std::vector<T>& list) {
+    return list.capacity() == 0 ? 0 : list.capacity() * sizeof(T) + kHeapBlockOverhead;
+}
+
+// Keeps what `scratch` holds: `copy` makes the lasting copy, charged. Once
+// the budget is spent the scratch block is freed to pay for the copy, so
+// that what was read stays.
+template <typename T, typename Copy>
+auto keepCharged(AbcReader& reader, std::vector<T>& scratch, Copy copy) {
+    std::uint64_t bytes = scratch.size() * sizeof(T);
+    bool charged = reader.charge(bytes);
+    auto kept = copy();
+    if (!charged) {
+        std::uint64_t freed = scratchCharge(scratch);
+        scratch = std::vector<T>();
+        reader.exchange(freed, bytes);
+    }
+    return kept;
+}
 
 }  // namespace tolvask

@@ -24,55 +24,55 @@ std::uint64_t traitSize(std::uint8_t kind) {
 
 }  // namespace
 
-std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
+TraitsInfo* readTrait(AbcReader& reader, AbcFile& owner) {
     std::uint32_t name;
     std::uint8_t kind;
     reader.readU30(name);
     reader.readU8(kind);
 
-    std::unique_ptr<TraitsInfo> trait;
+    if ((kind & 0x0F) > TraitKind::Const) {
+        return nullptr;
+    }
+    // Charged before it is taken, as every entry is.
+    if (!reader.charge(traitSize(kind))) {
+        return nullptr;
+    }
+    TraitsInfo* trait = nullptr;
     switch (kind & 0x0F) {
     case TraitKind::Slot:
     case TraitKind::Const: {
-        auto slot = std::make_unique<TraitSlotInfo>();
+        auto* slot = owner.arena.make<TraitSlotInfo>();
         reader.readU30(slot->slot_id);
         reader.readU30(slot->type_name);
         reader.readU30(slot->vindex);
         if (slot->vindex != 0) {
             reader.readU8(slot->vkind);
         }
-        trait = std::move(slot);
+        trait = slot;
         break;
     }
     case TraitKind::Class: {
-        auto cls = std::make_unique<TraitClassInfo>();
+        auto* cls = owner.arena.make<TraitClassInfo>();
         reader.readU30(cls->slot_id);
         reader.readU30(cls->classi);
         cls->owner = &owner;
-        trait = std::move(cls);
+        trait = cls;
         break;
     }
     case TraitKind::Function: {
-        auto function = std::make_unique<TraitFunctionInfo>();
+        auto* function = owner.arena.make<TraitFunctionInfo>();
         reader.readU30(function->slot_id);
         reader.readU30(function->function);
-        trait = std::move(function);
+        trait = function;
         break;
     }
-    case TraitKind::Method:
-    case TraitKind::Getter:
-    case TraitKind::Setter: {
-        auto method = std::make_unique<TraitMethodInfo>();
+    default: {  // method, getter, setter
+        auto* method = owner.arena.make<TraitMethodInfo>();
         reader.readU30(method->disp_id);
         reader.readU30(method->method);
-        trait = std::move(method);
+        trait = method;
         break;
     }
-    default:
-        return nullptr;
-    }
-    if (!reader.charge(traitSize(kind) + kHeapBlockOverhead)) {
-        return nullptr;
     }
     trait->name = name;
     trait->kind = kind;
@@ -87,22 +87,41 @@ std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner) {
     return trait;
 }
 
-void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits) {
+void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits, std::vector<TraitPtr>& scratch) {
+    scratch.clear();
     std::uint32_t count;
     reader.readU30(count);
     for (std::uint32_t i = 0; i < count && !reader.exhausted(); ++i) {
         // The list grows as traits arrive, each block charged before it is taken.
-        if (traits.size() == traits.capacity() &&
-            !reader.reserveCharged(traits, std::max<std::size_t>({traits.size() * 2,
-                                                                  reader.entriesThatFit(count - i, 2), 1}))) {
+        if (scratch.size() == scratch.capacity() &&
+            !reader.reserveCharged(scratch, std::max<std::size_t>({scratch.size() * 2,
+                                                                   reader.entriesThatFit(count - i, 2), 1}))) {
             break;
         }
-        std::unique_ptr<TraitsInfo> trait = readTrait(reader, owner);
+        TraitsInfo* trait = readTrait(reader, owner);
         if (!trait) {
             break;
         }
-        traits.push_back(std::move(trait));
+        scratch.emplace_back(trait);
     }
+    traits = {};
+    if (scratch.empty()) {
+        return;
+    }
+    traits = keepCharged(reader, scratch, [&] {
+        auto* list = static_cast<TraitPtr*>(owner.arena.allocate(scratch.size() * sizeof(TraitPtr), alignof(TraitPtr)));
+        for (std::size_t i = 0; i < scratch.size(); ++i) {
+            new (list + i) TraitPtr(scratch[i].release());
+        }
+        return TraitList(list, scratch.size());
+    });
+    scratch.clear();
+}
+
+void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits) {
+    std::vector<TraitPtr> scratch;
+    readTraitList(reader, owner, traits, scratch);
+    reader.release(scratchCharge(scratch));
 }
 
 }  // namespace tolvask

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "abc/traits.h"
 
@@ -10,11 +11,13 @@ namespace tolvask {
 class AbcFile;
 class AbcReader;
 
-// Reads one trait. A kind the format does not define (7 to 15) gives null:
-// the caller ends the trait list there.
-std::unique_ptr<TraitsInfo> readTrait(AbcReader& reader, AbcFile& owner);
+// Reads one trait into the arena of `owner`. A kind the format does not
+// define (7 to 15) gives null: the caller ends the trait list there.
+TraitsInfo* readTrait(AbcReader& reader, AbcFile& owner);
 
-// A count, then that many traits; stops at an undefined kind or the end of the data.
+// A count, then that many traits; stops at an undefined kind or the end of
+// the data. The list is gathered in `scratch`, then kept in the arena.
+void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits, std::vector<TraitPtr>& scratch);
 void readTraitList(AbcReader& reader, AbcFile& owner, TraitList& traits);
 
 }  // namespace tolvask

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
+#include <span>
 
 namespace tolvask {
 
@@ -58,6 +57,13 @@ struct TraitMethodInfo : TraitsInfo {
     std::uint32_t method = 0;  // method index
 };
 
-using TraitList = std::vector<std::unique_ptr<TraitsInfo>>;
+// Traits live in their file's arena (abc/model_arena.h), which frees them all
+// at once: a handle to one frees nothing.
+struct ArenaOwned {
+    void operator()(const TraitsInfo*) const noexcept {}
+};
+using TraitPtr = std::unique_ptr<TraitsInfo, ArenaOwned>;
+// A trait list, in the arena too.
+using TraitList = std::span<const TraitPtr>;
 
 }  // namespace tolvask

@@ -25,7 +25,7 @@ std::string boundedStringLiteral(const std::string& bytes) {
 }
 
 template <typename T>
-const T* poolEntry(const std::vector<T>& pool, std::uint32_t index) {
+const T* poolEntry(const Table<T>& pool, std::uint32_t index) {
     return index < pool.size() ? &pool[index] : nullptr;
 }
 

@@ -125,7 +125,7 @@ bool onlyRethrows(std::span<const Instruction> steps, std::size_t at, std::uint3
 }
 
 void findRethrowOnlyHandlers(BodyScan& scan, const MethodBodyInfo& body, std::span<const Instruction> steps) {
-    const std::vector<ExceptionInfo>& entries = body.exception;
+    std::span<const ExceptionInfo> entries = body.exception;
     scan.rethrowOnly.assign(entries.size(), false);
     // The widest finally range starting at each offset: a table of thousands
     // of entries is read twice, not once per entry.

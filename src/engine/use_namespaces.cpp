@@ -46,7 +46,7 @@ void printUseNamespaces(BodyState& state) {
             continue;
         }
         sets.push_back(name->nsSet);
-        const std::vector<std::uint32_t>* set = state.abc.nsSetAt(name->nsSet);
+        const std::span<const std::uint32_t>* set = state.abc.nsSetAt(name->nsSet);
         for (std::size_t k = 0; set && k < set->size() && k < kMaxSetNamespaces; ++k) {
             const NamespaceInfo* ns = state.abc.namespaceAt((*set)[k]);
             const std::string* uri = ns && ns->kind == NamespaceKind::Namespace ? state.abc.stringAt(ns->name) : nullptr;

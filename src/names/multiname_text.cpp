@@ -24,7 +24,7 @@ void renderNamespace(AbcFile& abc, std::uint32_t namespaceIndex, MultinameText& 
 }
 
 void renderFirstOfSet(AbcFile& abc, std::uint32_t setIndex, MultinameText& out) {
-    const std::vector<std::uint32_t>* set = abc.nsSetAt(setIndex);
+    const std::span<const std::uint32_t>* set = abc.nsSetAt(setIndex);
     if (set && !set->empty()) {
         renderNamespace(abc, set->front(), out);
     }

@@ -11,7 +11,7 @@ namespace {
 // thousands there, and every use of a name would walk them.
 constexpr std::size_t kMaxSetNamespaces = 256;
 
-const std::vector<std::uint32_t>* setOf(const AbcFile& abc, const MultinameInfo& info) {
+const std::span<const std::uint32_t>* setOf(const AbcFile& abc, const MultinameInfo& info) {
     if (info.kind != MultinameKind::Multiname && info.kind != MultinameKind::MultinameA) {
         return nullptr;
     }
@@ -72,7 +72,7 @@ std::optional<PackageDefinitions::Package> definingPackage(const AbcFile& abc, c
     if (info->kind == MultinameKind::QName) {
         return definedIn(info->ns);
     }
-    const std::vector<std::uint32_t>& set = *setOf(abc, *info);
+    std::span<const std::uint32_t> set = *setOf(abc, *info);
     for (std::size_t k = 0; k < set.size() && k < kMaxSetNamespaces; ++k) {
         if (auto package = definedIn(set[k])) {
             return package;
@@ -84,7 +84,7 @@ std::optional<PackageDefinitions::Package> definingPackage(const AbcFile& abc, c
 std::vector<std::uint32_t> packagesOfSet(const AbcFile& abc, std::uint32_t multiname) {
     std::vector<std::uint32_t> packages;
     const MultinameInfo* info = abc.multinameAt(multiname);
-    const std::vector<std::uint32_t>* set = info ? setOf(abc, *info) : nullptr;
+    const std::span<const std::uint32_t>* set = info ? setOf(abc, *info) : nullptr;
     if (!set) {
         return packages;
     }

@@ -28,10 +28,10 @@ Bytes poolOnly(const std::vector<std::uint32_t>& counts) {
 TEST(abc_ConstantPool, EveryTableStartsWithItsImplicitEntry) {
     ParsedAbc parsed = parseAbc(poolOnly({0, 0, 0, 0, 0, 0, 0}));
     const AbcFile& abc = *parsed.abc;
-    EXPECT_EQ(abc.ints, (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(abc.uints, (std::vector<std::uint32_t>{0}));
-    EXPECT_EQ(abc.doubles, (std::vector<double>{0.0}));
-    EXPECT_EQ(abc.strings, (std::vector<std::string>{""}));
+    EXPECT_EQ(asVector(abc.ints), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(asVector(abc.uints), (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(asVector(abc.doubles), (std::vector<double>{0.0}));
+    EXPECT_EQ(asVector(abc.strings), (std::vector<std::string>{""}));
     ASSERT_EQ(abc.namespaces.size(), 1u);
     EXPECT_EQ(abc.namespaces[0].kind, 0);
     EXPECT_EQ(abc.namespaces[0].name, 0u);
@@ -45,7 +45,7 @@ TEST(abc_ConstantPool, CountsZeroAndOneBothMeanNoEntriesInTheFile) {
     for (std::uint32_t count : {0u, 1u}) {
         SCOPED_TRACE(count);
         ParsedAbc parsed = parseAbc(poolOnly({count, count, count, count, count, count, count}));
-        EXPECT_EQ(parsed.abc->ints, (std::vector<std::int32_t>{0}));
+        EXPECT_EQ(asVector(parsed.abc->ints), (std::vector<std::int32_t>{0}));
         EXPECT_EQ(parsed.abc->strings.size(), 1u);
         EXPECT_EQ(parsed.abc->multinames.size(), 1u);
         // Nothing was taken for an entry: the record counts after the pool read as zero.
@@ -63,9 +63,9 @@ TEST(abc_ConstantPool, ReadsNumbersInTheirOwnEncodings) {
     w.addDouble(1.5);
     w.addDouble(-0.25);
     ParsedAbc parsed = parseAbc(w.build());
-    EXPECT_EQ(parsed.abc->ints, (std::vector<std::int32_t>{0, -5, INT_MIN, INT_MAX}));
-    EXPECT_EQ(parsed.abc->uints, (std::vector<std::uint32_t>{0, 0xFFFFFFFFu, 7}));
-    EXPECT_EQ(parsed.abc->doubles, (std::vector<double>{0.0, 1.5, -0.25}));
+    EXPECT_EQ(asVector(parsed.abc->ints), (std::vector<std::int32_t>{0, -5, INT_MIN, INT_MAX}));
+    EXPECT_EQ(asVector(parsed.abc->uints), (std::vector<std::uint32_t>{0, 0xFFFFFFFFu, 7}));
+    EXPECT_EQ(asVector(parsed.abc->doubles), (std::vector<double>{0.0, 1.5, -0.25}));
 }
 
 TEST(abc_ConstantPool, StringsAreKeptAsStored) {
@@ -78,7 +78,7 @@ TEST(abc_ConstantPool, StringsAreKeptAsStored) {
     }
     Bytes block = w.build();
     ParsedAbc parsed = parseAbc(block);
-    EXPECT_EQ(parsed.abc->strings, (std::vector<std::string>{"", "x", "", withZero, longText, utf8}));
+    EXPECT_EQ(asVector(parsed.abc->strings), (std::vector<std::string>{"", "x", "", withZero, longText, utf8}));
     EXPECT_EQ(parsed.consumed, block.size());
 }
 
@@ -102,9 +102,9 @@ TEST(abc_ConstantPool, NamespacesAndNamespaceSets) {
     EXPECT_EQ(abc.namespaces[odd].name, 7u);
 
     ASSERT_EQ(abc.nsSets.size(), 4u);
-    EXPECT_EQ(abc.nsSets[set], (Indices{priv, pkg}));
-    EXPECT_EQ(abc.nsSets[empty], Indices{});
-    EXPECT_EQ(abc.nsSets[dangling], (Indices{500, odd}));
+    EXPECT_EQ(asVector(abc.nsSets[set]), (Indices{priv, pkg}));
+    EXPECT_EQ(asVector(abc.nsSets[empty]), Indices{});
+    EXPECT_EQ(asVector(abc.nsSets[dangling]), (Indices{500, odd}));
 }
 
 TEST(abc_ConstantPool, EveryMultinameKindReadsItsOwnPayload) {
@@ -123,7 +123,7 @@ TEST(abc_ConstantPool, EveryMultinameKindReadsItsOwnPayload) {
     // An index after all of them, to show none of the payloads was misread.
     std::uint32_t last = w.addQName(13, 14u);
     ParsedAbc parsed = parseAbc(w.build());
-    const std::vector<MultinameInfo>& m = parsed.abc->multinames;
+    const auto& m = parsed.abc->multinames;
     ASSERT_EQ(m.size(), 13u);
 
     EXPECT_EQ(m[0].kind, 0);
@@ -161,7 +161,7 @@ TEST(abc_ConstantPool, QNameTypeNameAndRtqNameL) {
     w.addTypeName(1, {3});
     w.addRawMultiname({MultinameKind::RTQNameL});
     ParsedAbc parsed = parseAbc(w.build());
-    const std::vector<MultinameInfo>& m = parsed.abc->multinames;
+    const auto& m = parsed.abc->multinames;
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[1].kind, 0x07);
     EXPECT_EQ(m[1].ns, 1u);
@@ -182,7 +182,7 @@ TEST(abc_ConstantPool, AnUnknownMultinameKindTakesOnlyItsKindByte) {
     w.addRawMultiname({0x00});
     w.addQName(1, 2u);
     ParsedAbc parsed = parseAbc(w.build());
-    const std::vector<MultinameInfo>& m = parsed.abc->multinames;
+    const auto& m = parsed.abc->multinames;
     ASSERT_EQ(m.size(), 4u);
     EXPECT_EQ(m[1].kind, 0x42);
     EXPECT_EQ(m[1].ns, 0u);

@@ -166,7 +166,7 @@ TEST(abc_CutBlock, AHalfReadRecordStaysInItsList) {
     const InstanceInfo& i = parsed.abc->instances[0];
     EXPECT_EQ(i.name, 3u);
     EXPECT_EQ(i.super_name, 4u);
-    EXPECT_EQ(i.interface, std::vector<std::uint32_t>{5});
+    EXPECT_EQ(asVector(i.interface), std::vector<std::uint32_t>{5});
     EXPECT_EQ(i.iinit, 0u);
     EXPECT_TRUE(parsed.abc->classes.empty());
     EXPECT_TRUE(parsed.abc->scripts.empty());
@@ -199,7 +199,7 @@ TEST(abc_DamagedTag, TheAbcParseStopsAtTheEndOfItsTag) {
     const auto& files = document->swfFile->abcFiles;
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]->tagName, "bad");
-    EXPECT_EQ(files[0]->strings, (std::vector<std::string>{"", "abcd"}));
+    EXPECT_EQ(asVector(files[0]->strings), (std::vector<std::string>{"", "abcd"}));
     EXPECT_EQ(files[0]->multinames.size(), 1u);
     EXPECT_TRUE(files[0]->methods.empty());
     EXPECT_EQ(files[1]->tagName, "good");

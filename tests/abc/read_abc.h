@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <stdexcept>
+#include <vector>
 
 #include "abc/abc_file.h"
 #include "abc/stream_readers.h"
@@ -17,6 +19,12 @@
 #include "swf/fd.h"
 
 namespace tolvask::testing {
+
+// The entries of a table or list of the model as a plain vector, to compare.
+template <typename Range>
+auto asVector(const Range& entries) {
+    return std::vector<std::ranges::range_value_t<Range>>(std::ranges::begin(entries), std::ranges::end(entries));
+}
 
 // Bytes in an in-memory file, read through the same buffered stream the tag walk uses.
 class ByteSource {

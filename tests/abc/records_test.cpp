@@ -37,17 +37,17 @@ TEST(abc_Methods, OptionalParametersAndParameterNames) {
     const MethodInfo& m = parsed.abc->methods[0];
     EXPECT_EQ(m.return_type, 5u);
     EXPECT_EQ(m.name, 6u);
-    EXPECT_EQ(m.param_type, (Indices{3, 4}));
+    EXPECT_EQ(asVector(m.param_type), (Indices{3, 4}));
     EXPECT_EQ(m.flags, 0x88);
     ASSERT_EQ(m.options.size(), 2u);
     EXPECT_EQ(m.options[0].val, 7u);
     EXPECT_EQ(m.options[0].kind, ConstantKind::Int);
     EXPECT_EQ(m.options[1].val, 0u);
     EXPECT_EQ(m.options[1].kind, ConstantKind::Null);
-    EXPECT_EQ(m.param_names, (Indices{8, 9}));
+    EXPECT_EQ(asVector(m.param_names), (Indices{8, 9}));
 
     const MethodInfo& n = parsed.abc->methods[1];
-    EXPECT_EQ(n.param_type, Indices{10});
+    EXPECT_EQ(asVector(n.param_type), Indices{10});
     EXPECT_EQ(n.return_type, 11u);
     EXPECT_EQ(n.name, 12u);
     EXPECT_EQ(n.flags, MethodFlag::NeedRest);
@@ -78,7 +78,7 @@ TEST(abc_Methods, FlagsDecideWhichListsAreRead) {
         const MethodInfo& m = parsed.abc->methods[0];
         EXPECT_EQ(m.flags, row.flags);
         EXPECT_EQ(m.options.size(), row.options ? 1u : 0u);
-        EXPECT_EQ(m.param_names, row.names ? (Indices{5, 6}) : Indices{});
+        EXPECT_EQ(asVector(m.param_names), row.names ? (Indices{5, 6}) : Indices{});
         EXPECT_TRUE(parsed.abc->methods[1].param_type.empty());
     }
 }
@@ -125,7 +125,7 @@ TEST(abc_Instances, ProtectedNamespaceOnlyWithItsFlag) {
     EXPECT_EQ(a.super_name, 2u);
     EXPECT_EQ(a.flags, 0x09);
     EXPECT_EQ(a.protectedNs, 9u);
-    EXPECT_EQ(a.interface, (Indices{3, 4}));
+    EXPECT_EQ(asVector(a.interface), (Indices{3, 4}));
     EXPECT_EQ(a.iinit, 5u);
     ASSERT_EQ(a.trait.size(), 1u);
     EXPECT_EQ(a.trait[0]->name, 6u);
@@ -247,7 +247,7 @@ TEST(abc_AbcFileParse, TheVersionIsNotChecked) {
         Bytes bytes = block(static_cast<std::uint16_t>(minor), static_cast<std::uint16_t>(major));
         ParsedAbc parsed = parseAbc(bytes);
         EXPECT_EQ(parsed.consumed, bytes.size());
-        EXPECT_EQ(parsed.abc->ints, (std::vector<std::int32_t>{0, -3}));
+        EXPECT_EQ(asVector(parsed.abc->ints), (std::vector<std::int32_t>{0, -3}));
         EXPECT_EQ(parsed.abc->instances.size(), 1u);
         EXPECT_EQ(parsed.abc->methodBodies.size(), 3u);
     }

@@ -13,12 +13,12 @@ constexpr std::uint8_t kMarker = 0x5A;
 
 // Reads one trait from its bytes followed by a marker byte, and checks that
 // the reader took the trait's bytes and nothing more.
-std::unique_ptr<TraitsInfo> readOne(const Bytes& traitBytes, AbcFile& owner) {
+TraitPtr readOne(const Bytes& traitBytes, AbcFile& owner) {
     Bytes bytes = traitBytes;
     bytes.push_back(kMarker);
     ByteSource source(bytes);
     AbcReader reader(source.stream(), bytes.size());
-    std::unique_ptr<TraitsInfo> trait = readTrait(reader, owner);
+    TraitPtr trait(readTrait(reader, owner));
     EXPECT_EQ(reader.consumed(), traitBytes.size());
     EXPECT_EQ(source.nextByte(), kMarker);
     return trait;
@@ -163,9 +163,9 @@ TEST(abc_Traits, ClassTraitsKnowTheFileBeingParsed) {
     ParsedAbc parsed = parseAbc(w.build());
     const AbcFile* abc = parsed.abc.get();
 
-    const TraitsInfo* inScript = parsed.abc->scripts.at(0).traits.at(0).get();
-    const TraitsInfo* inInstance = parsed.abc->instances.at(1).trait.at(0).get();
-    const TraitsInfo* inClass = parsed.abc->classes.at(1).traits.at(0).get();
+    const TraitsInfo* inScript = parsed.abc->scripts.at(0).traits[0].get();
+    const TraitsInfo* inInstance = parsed.abc->instances.at(1).trait[0].get();
+    const TraitsInfo* inClass = parsed.abc->classes.at(1).traits[0].get();
     for (const TraitsInfo* trait : {inScript, inInstance, inClass}) {
         auto* c = dynamic_cast<const TraitClassInfo*>(trait);
         ASSERT_NE(c, nullptr);

@@ -165,9 +165,10 @@ TEST_F(emitter_field_list, CapturedStaticValueReplacesTheDefaultAndMethodsAreSki
     };
     addClassWithScript(abc, instanceOf(abc.qualifiedName("", "C")), cls);
     document = std::make_unique<PrintedDocument>(abc);
-    TraitList& traits = document->abc().classes.at(0).traits;
+    TraitList traits = document->abc().classes.at(0).traits;
+    ASSERT_GE(traits.size(), 2u);
     // What the engine leaves when the static initializer assigns the slot.
-    context.slotValues[&static_cast<TraitSlotInfo&>(*traits.at(1))] = "new Array(3)";
+    context.slotValues[&static_cast<TraitSlotInfo&>(*traits[1])] = "new Array(3)";
 
     print(traits, true);
     EXPECT_TRUE(printed);

@@ -52,6 +52,9 @@ struct CheapRow {
     const char* label;
     CheapTable table;
     const char* tableName;  // as the note names it
+    // Enough entries to spend the floor: a slot trait costs about ten times
+    // its five bytes, so its list must be longer.
+    std::uint32_t count = 1'000'000;
 };
 
 void PrintTo(const CheapRow& row, std::ostream* out) { *out << row.label; }
@@ -62,7 +65,7 @@ class swf_LoadLimitsCheapEntries : public ::testing::TestWithParam<CheapRow> {};
 // the budget is spent, what was read stays, and a note names the table.
 TEST_P(swf_LoadLimitsCheapEntries, StopAtTheBudgetWithANote) {
     const CheapRow& row = GetParam();
-    constexpr std::uint32_t kCount = 1'000'000;
+    const std::uint32_t kCount = row.count;
     auto document = parseWithFloor(hostileEntriesSwf(row.table, kCount), 8 * kMiB);
     const LoadLimits& limits = *document->swfFile->limits;
     ASSERT_EQ(document->swfFile->abcFiles.size(), 1u);
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, swf_LoadLimitsCheapEntries,
                                            CheapRow{"Multinames", CheapTable::Multinames, "multiname"},
                                            CheapRow{"NsSets", CheapTable::NsSets, "namespace set"},
                                            CheapRow{"Methods", CheapTable::Methods, "method"},
-                                           CheapRow{"Traits", CheapTable::Traits, "script"},
+                                           CheapRow{"Traits", CheapTable::Traits, "script", 3'000'000},
                                            CheapRow{"Bodies", CheapTable::Bodies, "method body"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
