@@ -39,6 +39,23 @@ void showLines(SourceView& editor, SourceView* secondEditor, const std::function
 
 }  // namespace
 
+void showText(SourceView& editor, SourceView* secondEditor, std::string_view text) {
+    editor.setReadOnly(false);
+    if (secondEditor) {
+        secondEditor->setReadOnly(false);
+    }
+    editor.clear();
+    if (secondEditor) {
+        secondEditor->clear();
+    }
+    editor.appendText(text);
+    editor.setReadOnly(true);
+    editor.colourise();
+    if (secondEditor) {
+        secondEditor->setReadOnly(true);
+    }
+}
+
 void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, TraitClassInfo& trait) {
     showLines(editor, secondEditor, [&]() -> const LineList& { return printer.printClass(trait); });
 }

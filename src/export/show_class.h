@@ -30,5 +30,8 @@ void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEdit
 // The same for any definition a script of `abc` lists.
 void showDefinition(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, AbcFile& abc,
                     TraitsInfo& definition);
+// Puts text printed before (writeLines of a definition's lines, perhaps on
+// another thread) into `editor` as showDefinition does.
+void showText(SourceView& editor, SourceView* secondEditor, std::string_view text);
 
 }  // namespace tolvask

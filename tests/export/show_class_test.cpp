@@ -76,5 +76,27 @@ TEST(export_show_class, ShowingAnotherClassReplacesTheTextAndASecondEditorIsOpti
     EXPECT_EQ(editor.text, mainText);
 }
 
+TEST(export_show_class, TextPrintedBeforeShowsAsShowingTheClassDoes) {
+    ExportDocument document(twoClasses());
+    std::vector<std::string> shownLog;
+    RecordingView shown("editor", shownLog);
+    RecordingView shownSecond("second", shownLog);
+    showClass(document.printer(), shown, &shownSecond, document.classNamed("app.Main"));
+
+    std::vector<std::string> log;
+    RecordingView editor("editor", log);
+    RecordingView second("second", log);
+    editor.text = "text of the class shown before";
+    second.text = "left in the second editor";
+    showText(editor, &second, writeLines(document.printer().printClass(document.classNamed("app.Main"))));
+    EXPECT_EQ(editor.text, shown.text);
+    EXPECT_EQ(second.text, "");
+    EXPECT_EQ(log, shownLog);
+
+    // Empty text (a print that failed) empties the editor the same way.
+    showText(editor, nullptr, "");
+    EXPECT_EQ(editor.text, "");
+}
+
 }  // namespace
 }  // namespace tolvask
