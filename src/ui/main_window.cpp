@@ -41,6 +41,9 @@ constexpr std::size_t kFailuresNamed = 5;
 const QString kGroupByDoAbcTagKey = QStringLiteral("view/groupByDoAbcTag");
 // Typing in the filter field filters once it pauses this long.
 constexpr int kFilterDelayMs = 150;
+// A printed text goes into the editor this much per turn of the event loop:
+// a few milliseconds' work.
+constexpr std::size_t kShownSliceBytes = 256 * 1024;
 
 // The tree on the left quarter, the tabs on the rest, laid out again at every
 // size (quarters rounded down).
@@ -96,6 +99,11 @@ MainWindow::MainWindow(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     buildMenus();
     viewPrinter_ = std::make_unique<ViewPrinter>();
     connect(viewPrinter_.get(), &ViewPrinter::printed, this, &MainWindow::sourcePrinted);
+    sourceView_ = std::make_unique<EditorView>(*sourceEditor_);
+    secondView_ = std::make_unique<EditorView>(*secondEditor_);
+    showTimer_ = new QTimer(this);
+    showTimer_->setInterval(0);
+    connect(showTimer_, &QTimer::timeout, this, &MainWindow::showNextSlice);
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { selectionChanged(current); });
 }
@@ -186,6 +194,8 @@ void MainWindow::closeDocument() {
     selectedItem_ = nullptr;
     // The view's thread lets go of the document once its print stops.
     viewPrinter_->release();
+    showTimer_->stop();
+    showing_.reset();
     showPrinting(false);
     printer_.reset();
     classes_.reset();
@@ -244,12 +254,14 @@ bool MainWindow::selectClass(const QString& qualifiedName) {
     return true;
 }
 
-bool MainWindow::sourcePending() const { return viewPrinter_->pending(); }
+bool MainWindow::sourcePending() const { return viewPrinter_->pending() || showing_; }
 
 void MainWindow::selectionChanged(QTreeWidgetItem* item) {
     const ClassTreeNode* node = ClassTreeWidget::classNodeOf(item);
     // Whatever was printing for the selection before is not shown.
     viewPrinter_->cancel();
+    showTimer_->stop();
+    showing_.reset();
     emptyEditor(*sourceEditor_);
     emptyEditor(*secondEditor_);
     if (!node || !printer_) {
@@ -265,9 +277,21 @@ void MainWindow::selectionChanged(QTreeWidgetItem* item) {
 }
 
 void MainWindow::sourcePrinted(const std::string& text) {
-    EditorView editor(*sourceEditor_);
-    EditorView second(*secondEditor_);
-    showText(editor, &second, text);
+    showing_ = std::make_unique<SlicedShow>(*sourceView_, secondView_.get(), text, kShownSliceBytes);
+    showNextSlice();
+}
+
+void MainWindow::showNextSlice() {
+    if (!showing_) {
+        showTimer_->stop();
+        return;
+    }
+    if (!showing_->step()) {
+        showTimer_->start();
+        return;
+    }
+    showTimer_->stop();
+    showing_.reset();
     showPrinting(false);
     emit sourceShown();
 }
@@ -278,6 +302,7 @@ void MainWindow::showPrinting(bool printing) {
 }
 
 bool MainWindow::pauseSourcePrint() {
+    // A text still going into the editor needs nothing of the document.
     bool pending = viewPrinter_->pending();
     viewPrinter_->cancelAndWait();
     if (pending) {

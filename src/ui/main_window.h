@@ -16,6 +16,7 @@ class QsciScintilla;
 
 namespace tolvask {
 class ClassPrinter;
+class SlicedShow;
 class SwfDocument;
 struct ClassTreeNode;
 }  // namespace tolvask
@@ -23,6 +24,7 @@ struct ClassTreeNode;
 namespace tolvask::ui {
 
 class ClassTreeWidget;
+class EditorView;
 class FindBar;
 class ProgressDialog;
 class UserPrompts;
@@ -40,7 +42,8 @@ public:
     // Selects the class item of that qualified name; false when there is none.
     // Its text shows once printed: see sourcePending and sourceShown.
     bool selectClass(const QString& qualifiedName);
-    // True while the selected definition is being printed for the editor.
+    // True while the selected definition is being printed for the editor, or
+    // its text put into it.
     bool sourcePending() const;
 
     // The parts tests and the program's options reach.
@@ -90,6 +93,7 @@ private:
     QWidget* buildTreePanel();
     void selectionChanged(QTreeWidgetItem* item);
     void sourcePrinted(const std::string& text);
+    void showNextSlice();
     // The editor shows the busy cursor while the selection prints.
     void showPrinting(bool printing);
     // Stops the source view's print for work on this thread that reads the
@@ -127,6 +131,11 @@ private:
     std::unique_ptr<ClassTreeNode> classes_;
     std::unique_ptr<ClassPrinter> printer_;
     std::unique_ptr<ViewPrinter> viewPrinter_;
+    // A big printed text goes into the editor a slice per turn of the event loop.
+    std::unique_ptr<EditorView> sourceView_;
+    std::unique_ptr<EditorView> secondView_;
+    std::unique_ptr<SlicedShow> showing_;
+    QTimer* showTimer_ = nullptr;
     QTreeWidgetItem* documentItem_ = nullptr;
     QTreeWidgetItem* selectedItem_ = nullptr;
     QString lastFolder_;
