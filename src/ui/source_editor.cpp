@@ -65,10 +65,6 @@ QsciScintilla* makeSourceEditor(QWidget* parent) {
     // Nothing is edited: keeping what was replaced, to undo it, would only
     // double the cost of showing a big class.
     editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-    // The text past what colourise() styles at once is styled while the
-    // program waits for input, a slice at a time.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETIDLESTYLING,
-                          static_cast<unsigned long>(QsciScintillaBase::SC_IDLESTYLING_ALL));
     return editor;
 }
 
@@ -96,7 +92,8 @@ void EditorView::reserve(std::size_t bytes) {
 
 void EditorView::colourise() {
     // Styled again from the start, at once as far as a window shows and some
-    // way past it; the rest in idle time.
+    // way past it; the rest as it comes into view. (Styling it while idle
+    // would hold the window up to a tenth of a second at a time.)
     editor_.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
     long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     editor_.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, std::min(length, kColouredAtOnce));
