@@ -113,18 +113,18 @@ bool ViewPrinter::printOne(const Request& request, std::string& text) {
     if (generation_ != request.generation) {
         return false;
     }
-    if (document_ != request.document || !printer_) {
-        printer_.reset();
-        document_ = request.document;
-        printer_ = std::make_unique<ClassPrinter>(*document_);
-    }
     std::uint64_t generation = request.generation;
-    printer_->context().methodProgress = [this, generation](const std::string&) {
-        if (generation_ != generation) {
-            throw PrintGivenUp{};
-        }
-    };
     try {
+        if (document_ != request.document || !printer_) {
+            printer_.reset();
+            document_ = request.document;
+            printer_ = std::make_unique<ClassPrinter>(*document_);
+        }
+        printer_->context().methodProgress = [this, generation](const std::string&) {
+            if (generation_ != generation) {
+                throw PrintGivenUp{};
+            }
+        };
         text = writeLines(printer_->printDefinition(*request.abc, *request.definition));
         printer_->context().methodProgress = nullptr;
         return true;
