@@ -9,6 +9,7 @@
 #include <map>
 
 #include "export/class_tree.h"
+#include "support/big_class.h"
 #include "support/swf_writer.h"
 #include "ui/class_tree_widget.h"
 #include "ui/source_editor.h"
@@ -20,34 +21,9 @@ namespace {
 using namespace testing;
 using ui::editorBytes;
 
-// big.Huge: `methods` methods of `statements` statements each
-// (this.counter = this.counter + 1), long enough to be still printing when
-// the next selection comes; and small.Tiny, an empty class.
-Bytes bigClassSwf(int methods, int statements) {
-    AbcWriter abc;
-    std::uint32_t counter = abc.qualifiedName("", "counter");
-    std::vector<TraitSpec> traits;
-    for (int i = 0; i < methods; ++i) {
-        std::uint32_t method = abc.addMethod({});
-        ByteWriter code;
-        code.u8(0xD0).u8(0x30);  // getlocal0, pushscope
-        for (int j = 0; j < statements; ++j) {
-            // getlocal0, getlocal0, getproperty counter, pushbyte 1, add, setproperty counter
-            code.u8(0xD0).u8(0xD0).u8(0x66).u30(counter).u8(0x24).u8(1).u8(0xA0).u8(0x61).u30(counter);
-        }
-        code.u8(0x47);  // returnvoid
-        BodySpec body = bodyFor(method, code.take());
-        body.maxStack = 3;
-        abc.addBody(body);
-        traits.push_back(methodTrait(abc.qualifiedName("", "step" + std::to_string(i)), method));
-    }
-    abc.addNamedClass(abc.qualifiedName("big", "Huge"), std::move(traits));
-    abc.addSimpleClass("small", "Tiny");
-    return swfFile({doAbcTag("big", abc.build()), endTag()});
-}
-
 class ui_ViewPrinting : public WindowTest {
 protected:
+    // big.Huge is long enough to be still printing when the next selection comes.
     void SetUp() override {
         path = openBytes("big.swf", bigClassSwf(400, 40));
         // The editor's text each time a print is shown.
