@@ -7,13 +7,14 @@
 // first print gave way.
 //
 //   gui_first_source FILE.swf CLASS [RUNS]
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
-#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

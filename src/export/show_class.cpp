@@ -41,7 +41,10 @@ void showLines(SourceView& editor, SourceView* secondEditor, const std::function
 }  // namespace
 
 SlicedShow::SlicedShow(SourceView& editor, SourceView* secondEditor, std::string text, std::size_t sliceBytes)
-    : editor_(editor), secondEditor_(secondEditor), text_(std::move(text)), sliceBytes_(sliceBytes == 0 ? 1 : sliceBytes) {
+    : editor_(editor),
+      secondEditor_(secondEditor),
+      text_(std::move(text)),
+      sliceBytes_(sliceBytes == 0 ? 1 : sliceBytes) {
     editor_.setReadOnly(false);
     if (secondEditor_) {
         secondEditor_->setReadOnly(false);

@@ -254,7 +254,9 @@ bool MainWindow::selectClass(const QString& qualifiedName) {
     return true;
 }
 
-bool MainWindow::sourcePending() const { return viewPrinter_->pending() || showing_; }
+bool MainWindow::sourcePending() const {
+    return viewPrinter_->pending() || showing_;
+}
 
 void MainWindow::selectionChanged(QTreeWidgetItem* item) {
     const ClassTreeNode* node = ClassTreeWidget::classNodeOf(item);
