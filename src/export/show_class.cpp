@@ -1,5 +1,6 @@
 #include "export/show_class.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,47 @@ void showLines(SourceView& editor, SourceView* secondEditor, const std::function
 }
 
 }  // namespace
+
+SlicedShow::SlicedShow(SourceView& editor, SourceView* secondEditor, std::string text, std::size_t sliceBytes)
+    : editor_(editor),
+      secondEditor_(secondEditor),
+      text_(std::move(text)),
+      sliceBytes_(sliceBytes == 0 ? 1 : sliceBytes) {
+    editor_.setReadOnly(false);
+    if (secondEditor_) {
+        secondEditor_->setReadOnly(false);
+    }
+    editor_.clear();
+    if (secondEditor_) {
+        secondEditor_->clear();
+    }
+    editor_.reserve(text_.size());
+}
+
+bool SlicedShow::step() {
+    if (done_) {
+        return true;
+    }
+    std::size_t length = std::min(sliceBytes_, text_.size() - shown_);
+    if (length > 0) {
+        editor_.appendText(std::string_view(text_).substr(shown_, length));
+        shown_ += length;
+    }
+    if (shown_ < text_.size()) {
+        return false;
+    }
+    done_ = true;
+    editor_.setReadOnly(true);
+    editor_.colourise();
+    if (secondEditor_) {
+        secondEditor_->setReadOnly(true);
+    }
+    return true;
+}
+
+void showText(SourceView& editor, SourceView* secondEditor, std::string_view text) {
+    SlicedShow(editor, secondEditor, std::string(text), text.size()).step();
+}
 
 void showClass(ClassPrinter& printer, SourceView& editor, SourceView* secondEditor, TraitClassInfo& trait) {
     showLines(editor, secondEditor, [&]() -> const LineList& { return printer.printClass(trait); });

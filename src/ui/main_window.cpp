@@ -26,6 +26,7 @@
 #include "ui/find_bar.h"
 #include "ui/source_editor.h"
 #include "ui/user_prompts.h"
+#include "ui/view_printer.h"
 
 // The icons are built into the library; a static library has to ask for them.
 static void initResources() { Q_INIT_RESOURCE(resources); }
@@ -40,6 +41,9 @@ constexpr std::size_t kFailuresNamed = 5;
 const QString kGroupByDoAbcTagKey = QStringLiteral("view/groupByDoAbcTag");
 // Typing in the filter field filters once it pauses this long.
 constexpr int kFilterDelayMs = 150;
+// A printed text goes into the editor this much per turn of the event loop:
+// a few milliseconds' work.
+constexpr std::size_t kShownSliceBytes = 256 * 1024;
 
 // The tree on the left quarter, the tabs on the rest, laid out again at every
 // size (quarters rounded down).
@@ -93,11 +97,22 @@ MainWindow::MainWindow(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     setCentralWidget(new QuarterSplit(treePanel, tabs_));
 
     buildMenus();
+    viewPrinter_ = std::make_unique<ViewPrinter>();
+    connect(viewPrinter_.get(), &ViewPrinter::printed, this, &MainWindow::sourcePrinted);
+    sourceView_ = std::make_unique<EditorView>(*sourceEditor_);
+    secondView_ = std::make_unique<EditorView>(*secondEditor_);
+    showTimer_ = new QTimer(this);
+    showTimer_->setInterval(0);
+    connect(showTimer_, &QTimer::timeout, this, &MainWindow::showNextSlice);
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { selectionChanged(current); });
 }
 
-MainWindow::~MainWindow() { closeDocument(); }
+MainWindow::~MainWindow() {
+    closeDocument();
+    // The view's printer goes before the tree: no selection may reach it.
+    tree_->disconnect(this);
+}
 
 QWidget* MainWindow::buildTreePanel() {
     auto* panel = new QWidget;
@@ -177,6 +192,11 @@ void MainWindow::closeDocument() {
     tree_->clear();
     documentItem_ = nullptr;
     selectedItem_ = nullptr;
+    // The view's thread lets go of the document once its print stops.
+    viewPrinter_->release();
+    showTimer_->stop();
+    showing_.reset();
+    showPrinting(false);
     printer_.reset();
     classes_.reset();
     document_.reset();
@@ -193,7 +213,7 @@ bool MainWindow::openFile(const QString& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     closeDocument();
     std::string bytesPath = QFile::encodeName(path).toStdString();
-    document_ = std::make_unique<SwfDocument>(bytesPath);
+    document_ = std::make_shared<SwfDocument>(bytesPath);
     ParseOptions options;
     options.tagLog = [](const std::string&) {};
     document_->parse(options);
@@ -234,22 +254,69 @@ bool MainWindow::selectClass(const QString& qualifiedName) {
     return true;
 }
 
+bool MainWindow::sourcePending() const {
+    return viewPrinter_->pending() || showing_;
+}
+
 void MainWindow::selectionChanged(QTreeWidgetItem* item) {
     const ClassTreeNode* node = ClassTreeWidget::classNodeOf(item);
+    // Whatever was printing for the selection before is not shown.
+    viewPrinter_->cancel();
+    showTimer_->stop();
+    showing_.reset();
+    emptyEditor(*sourceEditor_);
+    emptyEditor(*secondEditor_);
     if (!node || !printer_) {
+        showPrinting(false);
         selectedItem_ = nullptr;
-        emptyEditor(*sourceEditor_);
-        emptyEditor(*secondEditor_);
         saveCurrentAction_->setEnabled(false);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    EditorView editor(*sourceEditor_);
-    EditorView second(*secondEditor_);
-    showDefinition(*printer_, editor, &second, *node->abc, *node->file);
-    QApplication::restoreOverrideCursor();
     selectedItem_ = item;
     saveCurrentAction_->setEnabled(true);
+    showPrinting(true);
+    viewPrinter_->print(document_, *node->abc, *node->file);
+}
+
+void MainWindow::sourcePrinted(const std::string& text) {
+    showing_ = std::make_unique<SlicedShow>(*sourceView_, secondView_.get(), text, kShownSliceBytes);
+    showNextSlice();
+}
+
+void MainWindow::showNextSlice() {
+    if (!showing_) {
+        showTimer_->stop();
+        return;
+    }
+    if (!showing_->step()) {
+        showTimer_->start();
+        return;
+    }
+    showTimer_->stop();
+    showing_.reset();
+    showPrinting(false);
+    emit sourceShown();
+}
+
+void MainWindow::showPrinting(bool printing) {
+    sourceEditor_->SendScintilla(QsciScintillaBase::SCI_SETCURSOR,
+                                 printing ? QsciScintillaBase::SC_CURSORWAIT : QsciScintillaBase::SC_CURSORNORMAL);
+}
+
+bool MainWindow::pauseSourcePrint() {
+    // A text still going into the editor needs nothing of the document.
+    bool pending = viewPrinter_->pending();
+    viewPrinter_->cancelAndWait();
+    if (pending) {
+        showPrinting(false);
+    }
+    return pending;
+}
+
+void MainWindow::resumeSourcePrint(bool paused) {
+    if (paused) {
+        selectionChanged(tree_->currentItem());
+    }
 }
 
 QString MainWindow::askOutputFolder() {
@@ -269,10 +336,12 @@ void MainWindow::saveCurrentCommand() {
     if (folder.isEmpty()) {
         return;
     }
+    bool paused = pauseSourcePrint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveResult result =
         saveDefinition(*printer_, QFile::encodeName(folder).toStdString(), *node->abc, *node->file);
     QApplication::restoreOverrideCursor();
+    resumeSourcePrint(paused);
     if (!result.ok) {
         reportFailures(QStringLiteral("The class could not be written."), 1,
                        {printableText(result.path + ": " + result.error)});
@@ -302,7 +371,9 @@ void MainWindow::runBatchSaveCommand(bool tickedOnly) {
     request.tickedOnly = tickedOnly;
     request.parent = this;
     request.dialogShown = progressHook_;
+    bool paused = pauseSourcePrint();
     BatchSaveResult result = runBatchSave(request);
+    resumeSourcePrint(paused);
     if (!result.failures.empty()) {
         std::vector<std::string> lines;
         for (const SaveResult& failure : result.failures) {
@@ -359,6 +430,9 @@ void MainWindow::setGroupByDoAbcTag(bool grouped) {
     if (!document_) {
         return;
     }
+    // Listing renders names, which may rename unreadable ones in the file:
+    // the view's print stops first. The refilled tree selects again.
+    pauseSourcePrint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<ClassTreeNode> classes =
         buildClassTree(*document_, grouped ? ClassTreeLayout::ByDoAbcTag : ClassTreeLayout::Merged);

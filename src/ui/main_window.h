@@ -16,6 +16,7 @@ class QsciScintilla;
 
 namespace tolvask {
 class ClassPrinter;
+class SlicedShow;
 class SwfDocument;
 struct ClassTreeNode;
 }  // namespace tolvask
@@ -23,9 +24,11 @@ struct ClassTreeNode;
 namespace tolvask::ui {
 
 class ClassTreeWidget;
+class EditorView;
 class FindBar;
 class ProgressDialog;
 class UserPrompts;
+class ViewPrinter;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -37,7 +40,11 @@ public:
     // the file gave no document (the user has been told why).
     bool openFile(const QString& path);
     // Selects the class item of that qualified name; false when there is none.
+    // Its text shows once printed: see sourcePending and sourceShown.
     bool selectClass(const QString& qualifiedName);
+    // True while the selected definition is being printed for the editor, or
+    // its text put into it.
+    bool sourcePending() const;
 
     // The parts tests and the program's options reach.
     ClassTreeWidget* classTree() const { return tree_; }
@@ -73,6 +80,10 @@ public slots:
     // ticks and the selection; the choice is remembered for the next run.
     void setGroupByDoAbcTag(bool grouped);
 
+signals:
+    // The selected definition's text has been put into the editor.
+    void sourceShown();
+
 protected:
     // Escape in the filter field clears it.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +92,14 @@ private:
     void buildMenus();
     QWidget* buildTreePanel();
     void selectionChanged(QTreeWidgetItem* item);
+    void sourcePrinted(const std::string& text);
+    void showNextSlice();
+    // The editor shows the busy cursor while the selection prints.
+    void showPrinting(bool printing);
+    // Stops the source view's print for work on this thread that reads the
+    // document; true when one was under way (resumeSourcePrint starts it again).
+    bool pauseSourcePrint();
+    void resumeSourcePrint(bool paused);
     void runBatchSaveCommand(bool tickedOnly);
     void closeDocument();
     QString askOutputFolder();
@@ -105,10 +124,18 @@ private:
     QTimer* filterTimer_ = nullptr;
     FindBar* findBar_ = nullptr;
 
-    // The open document, what the tree lists of it, and the printer of its classes.
-    std::unique_ptr<SwfDocument> document_;
+    // The open document, what the tree lists of it, and the printer of its
+    // classes that saving uses. The source view prints with a printer of its
+    // own on its thread, which shares the document until it is done with it.
+    std::shared_ptr<SwfDocument> document_;
     std::unique_ptr<ClassTreeNode> classes_;
     std::unique_ptr<ClassPrinter> printer_;
+    std::unique_ptr<ViewPrinter> viewPrinter_;
+    // A big printed text goes into the editor a slice per turn of the event loop.
+    std::unique_ptr<EditorView> sourceView_;
+    std::unique_ptr<EditorView> secondView_;
+    std::unique_ptr<SlicedShow> showing_;
+    QTimer* showTimer_ = nullptr;
     QTreeWidgetItem* documentItem_ = nullptr;
     QTreeWidgetItem* selectedItem_ = nullptr;
     QString lastFolder_;

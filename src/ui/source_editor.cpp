@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <algorithm>
 
 namespace tolvask::ui {
 
@@ -36,6 +37,8 @@ QFont editorFont() {
 }
 
 constexpr int kLineNumberMargin = 0;
+// Bytes of a shown text coloured before it shows: some thousand lines.
+constexpr long kColouredAtOnce = 64 * 1024;
 constexpr int kLineNumberMarginWidth = 40;  // pixels
 
 }  // namespace
@@ -59,6 +62,9 @@ QsciScintilla* makeSourceEditor(QWidget* parent) {
     editor->setMarginWidth(1, 0);
     editor->setTabWidth(4);
     editor->setReadOnly(true);
+    // Nothing is edited: keeping what was replaced, to undo it, would only
+    // double the cost of showing a big class.
+    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     return editor;
 }
 
@@ -78,7 +84,20 @@ void EditorView::appendText(std::string_view text) {
     editor_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
 }
 
-void EditorView::colourise() { editor_.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L); }
+// Room for the whole text at once, rather than the buffer growing (and
+// being copied) many times as slices come.
+void EditorView::reserve(std::size_t bytes) {
+    editor_.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes) + 1);
+}
+
+void EditorView::colourise() {
+    // Styled again from the start, at once as far as a window shows and some
+    // way past it; the rest as it comes into view. (Styling it while idle
+    // would hold the window up to a tenth of a second at a time.)
+    editor_.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
+    long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    editor_.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, std::min(length, kColouredAtOnce));
+}
 
 void emptyEditor(QsciScintilla& editor) {
     EditorView view(editor);

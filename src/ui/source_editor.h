@@ -26,6 +26,7 @@ public:
     void setReadOnly(bool readOnly) override;
     void clear() override;
     void appendText(std::string_view text) override;
+    void reserve(std::size_t bytes) override;
     void colourise() override;
 
 private:

@@ -76,5 +76,68 @@ TEST(export_show_class, ShowingAnotherClassReplacesTheTextAndASecondEditorIsOpti
     EXPECT_EQ(editor.text, mainText);
 }
 
+TEST(export_show_class, TextPrintedBeforeShowsAsShowingTheClassDoes) {
+    ExportDocument document(twoClasses());
+    std::vector<std::string> shownLog;
+    RecordingView shown("editor", shownLog);
+    RecordingView shownSecond("second", shownLog);
+    showClass(document.printer(), shown, &shownSecond, document.classNamed("app.Main"));
+
+    std::vector<std::string> log;
+    RecordingView editor("editor", log);
+    RecordingView second("second", log);
+    editor.text = "text of the class shown before";
+    second.text = "left in the second editor";
+    showText(editor, &second, writeLines(document.printer().printClass(document.classNamed("app.Main"))));
+    EXPECT_EQ(editor.text, shown.text);
+    EXPECT_EQ(second.text, "");
+    EXPECT_EQ(log, shownLog);
+
+    // Empty text (a print that failed) empties the editor the same way.
+    showText(editor, nullptr, "");
+    EXPECT_EQ(editor.text, "");
+}
+
+TEST(export_show_class, ASlicedShowAddsASliceAStepAndEndsAsShowText) {
+    struct Row {
+        std::string text;
+        std::size_t slice;
+        std::vector<std::size_t> shownAfterEachStep;
+    };
+    const Row rows[] = {
+        {"0123456789", 3, {3, 6, 9, 10}},
+        {"0123456789", 5, {5, 10}},
+        {"0123456789", 100, {10}},
+        {"", 4, {0}},
+        {"ab", 0, {1, 2}},  // a slice of nothing would never end: one byte at least
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text + " by " + std::to_string(row.slice));
+        std::vector<std::string> expectedLog;
+        RecordingView expected("editor", expectedLog);
+        RecordingView expectedSecond("second", expectedLog);
+        showText(expected, &expectedSecond, row.text);
+
+        std::vector<std::string> log;
+        RecordingView editor("editor", log);
+        RecordingView second("second", log);
+        editor.text = "text of the class shown before";
+        second.text = "left in the second editor";
+        SlicedShow show(editor, &second, row.text, row.slice);
+        EXPECT_EQ(editor.text, "");
+        EXPECT_EQ(second.text, "");
+        for (std::size_t i = 0; i < row.shownAfterEachStep.size(); ++i) {
+            bool last = i + 1 == row.shownAfterEachStep.size();
+            EXPECT_EQ(show.step(), last);
+            EXPECT_EQ(editor.text, row.text.substr(0, row.shownAfterEachStep[i]));
+            EXPECT_EQ(log.back() == "second read-only", last);
+        }
+        EXPECT_TRUE(show.done());
+        EXPECT_TRUE(show.step());  // nothing more happens
+        EXPECT_EQ(log, expectedLog);
+        EXPECT_EQ(editor.text, row.text);
+    }
+}
+
 }  // namespace
 }  // namespace tolvask

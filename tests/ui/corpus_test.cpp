@@ -101,7 +101,7 @@ TEST_P(ui_CorpusFile, EveryClassShowsAsShowPrintsIt) {
     }
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(window->selectClass(name));
+        ASSERT_TRUE(showClass(name));
         CommandResult shown = cli("show " + shellQuote(path) + " " + shellQuote(name.toStdString()));
         ASSERT_EQ(shown.status, 0) << shown.errorText;
         EXPECT_EQ(ui::editorBytes(*window->sourceEditor()), shown.output);

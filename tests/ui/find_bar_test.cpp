@@ -28,7 +28,7 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(window->selectClass("a.b.Alpha"));
+        ASSERT_TRUE(showClass("a.b.Alpha"));
         text = ui::editorBytes(editor());
     }
 

@@ -163,7 +163,7 @@ TEST_F(ui_MainWindow, EditorIsReadOnlyWithColouredStylesAndALineNumberMargin) {
 
     // The text of a shown class is coloured: it starts with the keyword "package".
     std::string path = openBytes("sample.swf", sampleSwf());
-    ASSERT_TRUE(window->selectClass("a.b.Alpha"));
+    ASSERT_TRUE(showClass("a.b.Alpha"));
     ASSERT_EQ(editorBytes(editor).rfind("package", 0), 0u);
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), QsciLexerCPP::Keyword);
     EXPECT_TRUE(editor.isReadOnly());
@@ -176,6 +176,7 @@ TEST_F(ui_MainWindow, SelectingAClassShowsWhatShowPrints) {
         QTreeWidgetItem* item = window->classTree()->findClass(name);
         ASSERT_NE(item, nullptr);
         window->classTree()->setCurrentItem(item);
+        ASSERT_TRUE(waitForSource());
         CommandResult shown = cli("show " + shellQuote(path) + " " + name);
         ASSERT_EQ(shown.status, 0) << shown.errorText;
         EXPECT_EQ(editorBytes(*window->sourceEditor()), shown.output);
@@ -193,7 +194,7 @@ TEST_F(ui_MainWindow, SelectingAnItemThatIsNotAClassEmptiesTheEditor) {
     };
     for (const QStringList& texts : notClasses) {
         SCOPED_TRACE(texts.join('/').toStdString());
-        ASSERT_TRUE(window->selectClass("a.Delta"));
+        ASSERT_TRUE(showClass("a.Delta"));
         ASSERT_NE(editorBytes(*window->sourceEditor()), "");
         QTreeWidgetItem* item = itemAt(document, texts);
         ASSERT_NE(item, nullptr);
@@ -307,7 +308,7 @@ TEST_F(ui_MainWindow, OpenAsksForAFileAndCancelLeavesEverythingAsItWas) {
     EXPECT_TRUE(window->saveSelectedAction()->isEnabled());
     EXPECT_TRUE(window->saveAllAction()->isEnabled());
     EXPECT_FALSE(window->saveCurrentAction()->isEnabled());
-    ASSERT_TRUE(window->selectClass("Top"));
+    ASSERT_TRUE(showClass("Top"));
     std::string shown = editorBytes(*window->sourceEditor());
 
     prompts.fileToOpen.clear();
@@ -334,7 +335,7 @@ TEST_F(ui_MainWindow, OpeningAnotherFileReplacesTheTreeAndEmptiesTheEditor) {
     EXPECT_EQ(editorBytes(*window->sourceEditor()), "");
     EXPECT_FALSE(window->saveCurrentAction()->isEnabled());
     EXPECT_TRUE(window->saveAllAction()->isEnabled());
-    ASSERT_TRUE(window->selectClass("other.Only"));
+    ASSERT_TRUE(showClass("other.Only"));
     EXPECT_EQ(editorBytes(*window->sourceEditor()), cli("show " + shellQuote(second) + " other.Only").output);
 }
 

@@ -136,6 +136,7 @@ TEST_F(ui_TreeView, TogglingKeepsTheTickedItemsAndTheSelection) {
     // is ticked, as is the package app.view and the nested document.
     QTreeWidgetItem* secondSame = itemAt(document, {"DoABC [two]", "app", "Same"});
     window->classTree()->setCurrentItem(secondSame);
+    ASSERT_TRUE(waitForSource());
     const TraitClassInfo* selected = currentTrait();
     ASSERT_NE(selected, nullptr);
     std::string shown = ui::editorBytes(*window->sourceEditor());
@@ -155,6 +156,7 @@ TEST_F(ui_TreeView, TogglingKeepsTheTickedItemsAndTheSelection) {
     EXPECT_FALSE(ui::ClassTreeWidget::isTicked(document->child(0)->child(3)));
     EXPECT_EQ(currentTrait(), selected);
     EXPECT_EQ(current(), document->child(0)->child(3));
+    ASSERT_TRUE(waitForSource());
     EXPECT_EQ(ui::editorBytes(*window->sourceEditor()), shown);
     EXPECT_TRUE(window->saveCurrentAction()->isEnabled());
 
@@ -248,7 +250,7 @@ TEST_F(ui_TreeView, TheFilterShowsTheMatchingClassesAndTheItemsAboveThemOpened) 
 
 TEST_F(ui_TreeView, TicksAndTheSelectionSurviveFiltering) {
     openBytes("sample.swf", sampleSwf());
-    ASSERT_TRUE(window->selectClass("a.Delta"));
+    ASSERT_TRUE(showClass("a.Delta"));
     std::string shown = ui::editorBytes(*window->sourceEditor());
     itemAt(window->documentItem(), {"DoABC [main]", "a", "b", "Zeta"})->setCheckState(0, Qt::Checked);
     typeFilter("alpha");

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,15 @@ std::string WindowTest::openBytes(const std::string& name, const Bytes& bytes) {
     std::string path = dir.write(name, bytes);
     EXPECT_TRUE(window->openFile(fromBytes(path))) << path;
     return path;
+}
+
+bool WindowTest::waitForSource() {
+    // Generous: the sanitizer builds print slowly.
+    return QTest::qWaitFor([this] { return !window->sourcePending(); }, 120000);
+}
+
+bool WindowTest::showClass(const QString& qualifiedName) {
+    return window->selectClass(qualifiedName) && waitForSource();
 }
 
 CommandResult cli(const std::string& arguments) {

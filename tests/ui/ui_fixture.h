@@ -63,6 +63,11 @@ protected:
 
     // Writes the SWF bytes into the temporary folder and opens them.
     std::string openBytes(const std::string& name, const Bytes& bytes);
+    // Waits until the selection's text is in the editor (it is printed on a
+    // thread of its own); false when it never came.
+    bool waitForSource();
+    // selectClass, then waitForSource.
+    bool showClass(const QString& qualifiedName);
     // A folder path inside the temporary folder (not made).
     std::string folder(const std::string& name) const { return dir.path() + "/" + name; }
 
