@@ -30,7 +30,7 @@ const InstanceInfo* AbcFile::instanceAt(std::uint32_t index) const { return entr
 const ClassInfo* AbcFile::classAt(std::uint32_t index) const { return entryAt(classes, index); }
 
 const MethodBodyInfo* AbcFile::findMethodBody(std::uint32_t methodIndex) const {
-    if (!bodyIndexBuilt_) {
+    std::call_once(bodyIndexBuilt_, [this] {
         bodyByMethod_.assign(methods.size(), 0);
         for (std::size_t i = 0; i < methodBodies.size(); ++i) {
             std::uint32_t method = methodBodies[i].method;
@@ -38,8 +38,7 @@ const MethodBodyInfo* AbcFile::findMethodBody(std::uint32_t methodIndex) const {
                 bodyByMethod_[method] = static_cast<std::uint32_t>(i + 1);
             }
         }
-        bodyIndexBuilt_ = true;
-    }
+    });
     if (methodIndex < bodyByMethod_.size() && bodyByMethod_[methodIndex] != 0) {
         return &methodBodies[bodyByMethod_[methodIndex] - 1];
     }
@@ -67,7 +66,7 @@ TraitSlotInfo* AbcFile::findSlotTrait(const MethodBodyInfo& body, std::uint32_t 
 }
 
 std::uint32_t AbcFile::findQName(std::string_view namespaceName, std::string_view localName) const {
-    if (!qnameIndexBuilt_) {
+    std::call_once(qnameIndexBuilt_, [this] {
         for (std::size_t i = multinames.size(); i-- > 1;) {
             const MultinameInfo& m = multinames[i];
             if (m.kind != MultinameKind::QName) {
@@ -81,8 +80,7 @@ std::uint32_t AbcFile::findQName(std::string_view namespaceName, std::string_vie
                 qnameIndex_[qnameKey(*nsName, *name)] = static_cast<std::uint32_t>(i);
             }
         }
-        qnameIndexBuilt_ = true;
-    }
+    });
     auto found = qnameIndex_.find(qnameKey(namespaceName, localName));
     return found == qnameIndex_.end() ? 0 : found->second;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,11 +85,12 @@ public:
 private:
     void computeBuiltinTypes();
 
-    // Built once, on first use, from the tables as parsed.
+    // Built once, on first use, from the tables as parsed; several printers
+    // may ask at the same time.
     mutable std::vector<std::uint32_t> bodyByMethod_;  // body index + 1, 0 for none
-    mutable bool bodyIndexBuilt_ = false;
+    mutable std::once_flag bodyIndexBuilt_;
     mutable std::unordered_map<std::string, std::uint32_t> qnameIndex_;
-    mutable bool qnameIndexBuilt_ = false;
+    mutable std::once_flag qnameIndexBuilt_;
 };
 
 // "_func_%d" with the method index.
