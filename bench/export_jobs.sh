@@ -80,6 +80,6 @@ awk -v f="$factor" -v c="$classes" -v n="$files" -v s1="$seconds1" -v s2="$secon
     printf "%6d %9.2f %9.2f %9.1f\n", 2, s2, s1 / s2, r2 / 1024
     printf "\nruns (s):  jobs 1: %s  jobs 2: %s\n", t1, t2
     printf "output trees: %s\n", same
-    printf "speed-up: %.2fx with 2 threads (target at least 1.8x: %s)\n", s1 / s2, s1 / s2 >= 1.8 ? "met" : "missed"
+    printf "speed-up: %.2fx with 2 threads (target at least 1.8x: %s)\n", s1 / s2, (s1 / s2 >= 1.8) ? "met" : "missed"
 }'
 [[ $same == identical ]]

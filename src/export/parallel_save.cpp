@@ -19,8 +19,7 @@ namespace {
 // the results not yet told.
 class SaveRun {
 public:
-    SaveRun(SwfDocument& document, const std::vector<DefinitionToSave>& definitions,
-            const ParallelSaveOptions& options)
+    SaveRun(SwfDocument& document, const std::vector<DefinitionToSave>& definitions, const ParallelSaveOptions& options)
         : document_(document), definitions_(definitions), options_(options), results_(definitions.size()) {}
 
     // One thread's share: definitions until none is left or the run stops.

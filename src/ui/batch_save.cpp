@@ -111,17 +111,17 @@ public:
         // Method names come often: the dialog hears of one at most every few
         // hundredths of a second from each thread.
         options.printerMade = [this](ClassPrinter& printer) {
-            printer.context().methodProgress = [this, lastShown = std::chrono::steady_clock::time_point{}](
-                                                   const std::string& name) mutable {
-                auto now = std::chrono::steady_clock::now();
-                if (now - lastShown < kShowEvery) {
-                    return;
-                }
-                lastShown = now;
-                std::string shown = printableText(name);
-                QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-                onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
-            };
+            printer.context().methodProgress =
+                [this, lastShown = std::chrono::steady_clock::time_point{}](const std::string& name) mutable {
+                    auto now = std::chrono::steady_clock::now();
+                    if (now - lastShown < kShowEvery) {
+                        return;
+                    }
+                    lastShown = now;
+                    std::string shown = printableText(name);
+                    QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+                    onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
+                };
         };
         options.saved = [this](std::size_t, SaveResult& saved) {
             if (!saved.ok) {

@@ -13,10 +13,10 @@
 #include "abc/abc_file.h"
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export_fixture.h"
 #include "support/parse_bytes.h"
 #include "support/swf_writer.h"
 #include "support/temp_file.h"
-#include "export_fixture.h"
 
 namespace tolvask {
 namespace {
@@ -31,8 +31,12 @@ namespace fs = std::filesystem;
 // the function util.twice, and Helper outside the package block.
 Bytes manyDefinitionsSwf() {
     AbcWriter abc;
-    std::uint32_t first = abc.addNamespace(0x16, "\xC2\xA7" "a\xC2\xA7");
-    std::uint32_t second = abc.addNamespace(0x16, "\xC2\xA7" "a\xC2\xA7");
+    std::uint32_t first = abc.addNamespace(0x16,
+                                           "\xC2\xA7"
+                                           "a\xC2\xA7");
+    std::uint32_t second = abc.addNamespace(0x16,
+                                            "\xC2\xA7"
+                                            "a\xC2\xA7");
     std::uint32_t names[] = {abc.addQName(first, "x"), abc.addQName(second, "y")};
     int n = 0;
     for (const char* package : {"game", "game.ui", "net"}) {
@@ -100,7 +104,7 @@ struct SaveRun {
 };
 
 SaveRun saveAll(const Bytes& bytes, unsigned jobs, const std::string& folder,
-            const std::function<void(ParallelSaveOptions&)>& adjust = nullptr) {
+                const std::function<void(ParallelSaveOptions&)>& adjust = nullptr) {
     Document document(bytes);
     SaveRun run;
     ParallelSaveOptions options;
