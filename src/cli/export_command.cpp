@@ -1,7 +1,10 @@
-// tolvask-cli export: classes as .as files in the folders of their packages.
+// tolvask-cli export: classes as .as files in the folders of their packages,
+// of one SWF file or of several, each into a folder of its own.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -9,8 +12,9 @@
 #include "cli/class_lookup.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
-#include "emitter/class_printer.h"
+#include "export/parallel_save.h"
 #include "export/printable_text.h"
+#include "export/safe_path.h"
 #include "export/save_class.h"
 #include "swf/swf_document.h"
 
@@ -20,37 +24,79 @@ namespace {
 // Failed files told one by one for each cause; the rest are only counted.
 constexpr std::size_t kFailuresShownPerReason = 5;
 
+// More threads than this are not asked for by any sensible --jobs.
+constexpr unsigned long kMaxJobs = 1024;
+
 struct ExportArguments {
-    std::string path;
+    std::vector<std::string> paths;
     std::string folder;
     bool hasFolder = false;
     std::vector<std::string> classNames;
+    unsigned jobs = 0;  // 0: one per core
 };
 
-// Returns 0 when the arguments are usable, otherwise the exit status (after the message).
+bool endsWithSwf(const std::string& text) {
+    if (text.size() < 4) {
+        return false;
+    }
+    std::string end = text.substr(text.size() - 4);
+    for (char& c : end) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return end == ".swf";
+}
+
+// Returns false (after the message) when `text` is no count of threads.
+bool parseJobs(const std::string& option, const std::string& text, unsigned& jobs) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long value = text.empty() || text[0] < '0' || text[0] > '9' ? 0 : std::strtoul(text.c_str(), &end, 10);
+    if (value == 0 || errno != 0 || !end || *end != '\0' || value > kMaxJobs) {
+        std::fprintf(stderr, "export: %s needs a number of threads from 1 to %lu (see tolvask-cli --help)\n",
+                     option.c_str(), kMaxJobs);
+        return false;
+    }
+    jobs = static_cast<unsigned>(value);
+    return true;
+}
+
+// Returns 0 when the arguments are usable, otherwise the exit status (after
+// the message). The first operand is a SWF file; a later one is a SWF file
+// too when it ends in ".swf", and a class name otherwise. Class names go
+// with one SWF file only.
 int parseArguments(const std::vector<std::string>& args, ExportArguments& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "-o" || arg == "--output") {
+        if (arg == "-o" || arg == "--output" || arg == "-j" || arg == "--jobs") {
             if (i + 1 == args.size()) {
-                std::fprintf(stderr, "export: %s needs a folder (see tolvask-cli --help)\n", arg.c_str());
+                std::fprintf(stderr, "export: %s needs %s (see tolvask-cli --help)\n", arg.c_str(),
+                             arg == "-o" || arg == "--output" ? "a folder" : "a number");
                 return 2;
             }
-            out.folder = args[++i];
-            out.hasFolder = true;
+            const std::string& value = args[++i];
+            if (arg == "-o" || arg == "--output") {
+                out.folder = value;
+                out.hasFolder = true;
+            } else if (!parseJobs(arg, value, out.jobs)) {
+                return 2;
+            }
         } else if (arg.rfind("--output=", 0) == 0) {
             out.folder = arg.substr(9);
             out.hasFolder = true;
+        } else if (arg.rfind("--jobs=", 0) == 0) {
+            if (!parseJobs("--jobs", arg.substr(7), out.jobs)) {
+                return 2;
+            }
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             std::fprintf(stderr, "export: unexpected option '%s' (see tolvask-cli --help)\n", arg.c_str());
             return 2;
-        } else if (out.path.empty()) {
-            out.path = arg;
+        } else if (out.paths.empty() || endsWithSwf(arg)) {
+            out.paths.push_back(arg);
         } else {
             out.classNames.push_back(arg);
         }
     }
-    if (out.path.empty()) {
+    if (out.paths.empty()) {
         std::fprintf(stderr, "export: no SWF file given (see tolvask-cli --help)\n");
         return 2;
     }
@@ -58,17 +104,85 @@ int parseArguments(const std::vector<std::string>& args, ExportArguments& out) {
         std::fprintf(stderr, "export: no output folder given: -o DIR (see tolvask-cli --help)\n");
         return 2;
     }
+    if (out.paths.size() > 1 && !out.classNames.empty()) {
+        std::fprintf(stderr,
+                     "export: class names go with one SWF file only, not with %zu: '%s' (see tolvask-cli --help)\n",
+                     out.paths.size(), printableText(out.classNames.front()).c_str());
+        return 2;
+    }
     return 0;
 }
 
-}  // namespace
-
-int exportCommand(const std::vector<std::string>& args) {
-    ExportArguments arguments;
-    if (int status = parseArguments(args, arguments)) {
-        return status;
+// The folder of each input below `folder` when there are several: named
+// after the file without its directory and ".swf", made safe; a name taken
+// by an earlier input gets "-2", "-3", ... (and a note on standard error).
+std::vector<std::string> inputFolders(const std::vector<std::string>& paths, const std::string& folder) {
+    if (paths.size() == 1) {
+        return {folder};
     }
-    std::unique_ptr<SwfDocument> document = loadDocument(arguments.path);
+    std::vector<std::string> folders;
+    std::map<std::string, std::string> takenBy;  // subfolder -> the input written into it
+    for (const std::string& path : paths) {
+        std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        if (endsWithSwf(base)) {
+            base.resize(base.size() - 4);
+        }
+        std::string name = safePathComponent(base);
+        auto earlier = takenBy.find(name);
+        if (earlier != takenBy.end()) {
+            std::string taken = name;
+            for (unsigned n = 2; takenBy.count(name); ++n) {
+                name = safePathComponent(base + "-" + std::to_string(n));
+            }
+            std::fprintf(stderr, "export: note: %s is written into %s/%s, as %s/%s holds %s\n",
+                         printableText(path).c_str(), printableText(folder).c_str(), printableText(name).c_str(),
+                         printableText(folder).c_str(), printableText(taken).c_str(),
+                         printableText(earlier->second).c_str());
+        }
+        takenBy.emplace(name, path);
+        folders.push_back(folder + "/" + name);
+    }
+    return folders;
+}
+
+struct ExportCounts {
+    std::size_t written = 0;
+    std::size_t failed = 0;
+};
+
+// What the run has said of failed files, across its inputs.
+struct FailureReport {
+    bool showProgress = false;
+    std::map<std::string, std::size_t> byReason;
+
+    void add(const SaveResult& result) {
+        // A full disk fails every file after it alike: the first few say so,
+        // the rest are counted.
+        if (++byReason[result.reason] > kFailuresShownPerReason) {
+            return;
+        }
+        if (showProgress) {
+            std::fputs(kClearProgressLine, stderr);
+        }
+        std::fprintf(stderr, "export: %s: %s\n", printableText(result.path).c_str(),
+                     printableText(result.error).c_str());
+    }
+
+    void summarise() const {
+        for (const auto& [reason, count] : byReason) {
+            if (count > kFailuresShownPerReason) {
+                std::fprintf(stderr, "export: %zu more files not written: %s\n", count - kFailuresShownPerReason,
+                             printableText(reason).c_str());
+            }
+        }
+    }
+};
+
+// Exports one input into `folder`. Returns 0, or 1 when the file could not
+// be read or a class named is not in it (nothing is written then).
+int exportDocument(const std::string& path, const std::string& folder, const ExportArguments& arguments,
+                   FailureReport& failures, ExportCounts& counts) {
+    std::unique_ptr<SwfDocument> document = loadDocument(path);
     if (!document) {
         return 1;
     }
@@ -84,7 +198,7 @@ int exportCommand(const std::vector<std::string>& args) {
             found = found || entry.node->qualifiedName == name;
         }
         if (!found) {
-            std::fputs(notFoundMessage("export", name, arguments.path, classes).c_str(), stderr);
+            std::fputs(notFoundMessage("export", name, path, classes).c_str(), stderr);
             missing = true;
         }
     }
@@ -114,48 +228,75 @@ int exportCommand(const std::vector<std::string>& args) {
         selected.push_back(&entry);
     }
 
-    bool showProgress = ::isatty(STDERR_FILENO);
-    ClassPrinter printer(*document);
-    std::size_t written = 0;
-    std::size_t failed = 0;
-    std::map<std::string, std::size_t> failuresByReason;
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        const ClassTreeNode& node = *selected[i]->node;
-        if (showProgress) {
-            std::string line =
-                progressLine(i, selected.size(), printableText(node.qualifiedName), terminalColumns(STDERR_FILENO));
-            std::fputs(line.c_str(), stderr);
+    std::vector<DefinitionToSave> definitions;
+    definitions.reserve(selected.size());
+    for (const ClassEntry* entry : selected) {
+        definitions.push_back({entry->node->abc, entry->node->file});
+    }
+    // Only this thread writes to the terminal: the progress line names the
+    // first class not yet written, and failures come in the order of the list.
+    std::size_t columns = failures.showProgress ? terminalColumns(STDERR_FILENO) : 0;
+    auto drawProgress = [&](std::size_t done) {
+        if (failures.showProgress && done < selected.size()) {
+            std::string name = printableText(selected[done]->node->qualifiedName);
+            std::fputs(progressLine(done, selected.size(), name, columns).c_str(), stderr);
             std::fflush(stderr);
         }
-        SaveResult result = saveDefinition(printer, arguments.folder, *node.abc, *node.file);
-        // Each file is written once: its lines need not stay in memory.
-        printer.forget(*node.file);
+    };
+    ParallelSaveOptions options;
+    options.folder = folder;
+    options.jobs = arguments.jobs;
+    options.saved = [&](std::size_t index, SaveResult& result) {
         if (result.ok) {
-            ++written;
-            continue;
+            ++counts.written;
+        } else {
+            ++counts.failed;
+            failures.add(result);
         }
-        ++failed;
-        // A full disk fails every file after it alike: the first few say so,
-        // the rest are counted.
-        if (++failuresByReason[result.reason] > kFailuresShownPerReason) {
-            continue;
-        }
-        if (showProgress) {
-            std::fputs(kClearProgressLine, stderr);
-        }
-        std::fprintf(stderr, "export: %s: %s\n", printableText(result.path).c_str(), printableText(result.error).c_str());
-    }
-    if (showProgress) {
+        drawProgress(index + 1);
+    };
+    drawProgress(0);
+    saveDefinitions(*document, definitions, options);
+    if (failures.showProgress) {
         std::fputs(kClearProgressLine, stderr);
     }
-    for (const auto& [reason, count] : failuresByReason) {
-        if (count > kFailuresShownPerReason) {
-            std::fprintf(stderr, "export: %zu more files not written: %s\n", count - kFailuresShownPerReason,
-                         printableText(reason).c_str());
-        }
+    return 0;
+}
+
+}  // namespace
+
+int exportCommand(const std::vector<std::string>& args) {
+    ExportArguments arguments;
+    if (int status = parseArguments(args, arguments)) {
+        return status;
     }
-    std::fprintf(stderr, "%zu classes written, %zu failed\n", written, failed);
-    return failed == 0 ? 0 : 1;
+    std::vector<std::string> folders = inputFolders(arguments.paths, arguments.folder);
+    FailureReport failures;
+    failures.showProgress = ::isatty(STDERR_FILENO);
+    ExportCounts total;
+    std::size_t unread = 0;
+    for (std::size_t i = 0; i < arguments.paths.size(); ++i) {
+        ExportCounts counts;
+        if (exportDocument(arguments.paths[i], folders[i], arguments, failures, counts) != 0) {
+            if (arguments.paths.size() == 1) {
+                return 1;  // said why; nothing was written
+            }
+            ++unread;
+            continue;
+        }
+        if (arguments.paths.size() > 1) {
+            std::fprintf(stderr, "export: %s: %zu classes written, %zu failed\n",
+                         printableText(arguments.paths[i]).c_str(), counts.written, counts.failed);
+        }
+        total.written += counts.written;
+        total.failed += counts.failed;
+    }
+    failures.summarise();
+    if (arguments.paths.size() > 1 && unread > 0) {
+        std::fprintf(stderr, "export: %zu of %zu files could not be exported\n", unread, arguments.paths.size());
+    }
+    std::fprintf(stderr, "%zu classes written, %zu failed\n", total.written, total.failed);
+    return total.failed == 0 && unread == 0 ? 0 : 1;
 }
 
 }  // namespace tolvask

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/standard_output.h"
 #include "emitter/class_printer.h"
+#include "export/parallel_save.h"
 #include "export/printable_text.h"
 #include "swf/swf_document.h"
 
@@ -45,6 +46,8 @@ int openNamedClass(const char* command, const std::vector<std::string>& args, Na
         return 1;
     }
     out.tree = buildClassTree(*out.document);
+    // The names export prints with, whatever else it prints.
+    prepareForPrinting(*out.document);
     out.classes = classesInTreeOrder(*out.tree);
     std::vector<const ClassEntry*> matches;
     for (const ClassEntry& entry : out.classes) {

@@ -149,4 +149,37 @@ void sanitizeLocalName(AbcFile& abc, std::string& text, std::uint32_t suffixInde
     abc.renamedNames[stringIndex] = text;
 }
 
+void renameUnreadableNames(AbcFile& abc) {
+    for (std::size_t i = 1; i < abc.namespaces.size(); ++i) {
+        std::uint32_t stringIndex = abc.namespaces[i].name;
+        std::string text = namespaceString(abc, stringIndex);
+        sanitizeNamespaceName(abc, text, static_cast<std::uint32_t>(i), stringIndex);
+    }
+    auto renameName = [&abc](std::uint32_t stringIndex) {
+        std::string text = nameString(abc, stringIndex);
+        sanitizeLocalName(abc, text, stringIndex, stringIndex);
+    };
+    for (const MultinameInfo& multiname : abc.multinames) {
+        switch (multiname.kind) {
+        case MultinameKind::QName:
+        case MultinameKind::QNameA:
+        case MultinameKind::Multiname:
+        case MultinameKind::MultinameA:
+            renameName(multiname.name);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const MethodInfo& method : abc.methods) {
+        for (std::uint32_t stringIndex : method.param_names) {
+            const std::string* stored = stringIndex != 0 ? abc.stringAt(stringIndex) : nullptr;
+            // A parameter may be named by a word no member may be ("to", "each").
+            if (stored && !(isValidIdentifier(*stored) && !isVariableKeyword(*stored))) {
+                renameName(stringIndex);
+            }
+        }
+    }
+}
+
 }  // namespace tolvask

@@ -36,4 +36,13 @@ void sanitizeNamespaceName(AbcFile& abc, std::string& text, std::uint32_t namesp
 // `suffixIndex`, recorded for `stringIndex`.
 void sanitizeLocalName(AbcFile& abc, std::string& text, std::uint32_t suffixIndex, std::uint32_t stringIndex);
 
+// Gives every unreadable namespace name and name of the file its generated
+// replacement now, as rendering would: the namespaces in table order (a name
+// two namespaces share takes the first one's replacement, unless an earlier
+// rendering gave it one), then the names of the qualified multinames and of
+// the parameters. Afterwards rendering only reads the two tables, so printers
+// on several threads may share the file, and what each prints does not
+// depend on what was printed before.
+void renameUnreadableNames(AbcFile& abc);
+
 }  // namespace tolvask

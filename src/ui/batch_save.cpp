@@ -8,6 +8,7 @@
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export/parallel_save.h"
 #include "export/printable_text.h"
 #include "ui/class_tree_widget.h"
 #include "ui/progress_dialog.h"
@@ -29,24 +30,40 @@ void postToMainThread(QObject* context, Work&& work) {
     QMetaObject::invokeMethod(context, std::forward<Work>(work), Qt::QueuedConnection);
 }
 
-// What the worker needs to know of a tree item, read on the main thread.
-struct ItemFacts {
-    QTreeWidgetItem* item = nullptr;
-    const ClassTreeNode* classNode = nullptr;
-    bool ticked = false;
+// The classes the run saves, in tree order, read on the main thread.
+struct ClassToSave {
+    const ClassTreeNode* node = nullptr;
     QString label;
 };
 
-ItemFacts factsOf(QTreeWidgetItem* item) {
-    ItemFacts facts;
-    facts.item = item;
-    facts.classNode = ClassTreeWidget::classNodeOf(item);
-    facts.ticked = ClassTreeWidget::isTicked(item);
-    if (facts.classNode) {
-        facts.label = classLabel(item);
+std::vector<ClassToSave> classesToSave(QTreeWidgetItem* root, bool tickedOnly) {
+    std::vector<ClassToSave> classes;
+    // Walked with a list, not by recursion: nested documents may nest deep.
+    std::vector<QTreeWidgetItem*> pending{root};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (const ClassTreeNode* node = ClassTreeWidget::classNodeOf(item)) {
+            if (!tickedOnly || ClassTreeWidget::isTicked(item)) {
+                classes.push_back({node, classLabel(item)});
+            }
+            continue;
+        }
+        for (int i = item->childCount(); i-- > 0;) {
+            pending.push_back(item->child(i));
+        }
     }
-    return facts;
+    return classes;
 }
+
+// One file the run writes, and how far along the classes of the tree the
+// run is once it is begun: a class its file keeps outside the package block
+// is saved with that file, and counts as begun with the file before it.
+struct FileToSave {
+    DefinitionToSave definition;
+    QString label;
+    int classesBegun = 0;
+};
 
 // The walk of the worker thread.
 class BatchWorker {
@@ -54,27 +71,66 @@ public:
     BatchWorker(const BatchSaveRequest& request, ProgressDialog& dialog) : request_(request), dialog_(dialog) {}
 
     void run() {
-        onMainThread(&dialog_, [this] {
-            result_.total = countClasses(request_.documentItem, request_.tickedOnly);
+        std::vector<ClassToSave> classes;
+        onMainThread(&dialog_, [&] {
+            classes = request_.documentItem ? classesToSave(request_.documentItem, request_.tickedOnly)
+                                            : std::vector<ClassToSave>();
             dialog_.showClass(0, QString());
         });
-        // Method names come often: the dialog hears of one at most every few
-        // hundredths of a second.
-        PrintContext& context = request_.printer->context();
-        context.methodProgress = [this](const std::string& name) {
-            auto now = std::chrono::steady_clock::now();
-            if (now - lastMethodShown_ < kShowEvery) {
-                return;
+        result_.total = static_cast<int>(classes.size());
+        std::vector<FileToSave> files;
+        std::unordered_set<const TraitsInfo*> seen;
+        for (const ClassToSave& item : classes) {
+            if (seen.insert(item.node->file).second) {
+                files.push_back({{item.node->abc, item.node->file}, item.label, 0});
             }
-            lastMethodShown_ = now;
-            std::string shown = printableText(name);
-            QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-            onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
+            ++files.back().classesBegun;
+        }
+        for (std::size_t i = 1; i < files.size(); ++i) {
+            files[i].classesBegun += files[i - 1].classesBegun;
+        }
+        std::vector<DefinitionToSave> definitions;
+        for (const FileToSave& file : files) {
+            definitions.push_back(file.definition);
+        }
+
+        ParallelSaveOptions options;
+        options.folder = request_.folder;
+        options.jobs = request_.jobs;
+        // Asked one at a time, in order: the dialog shows the classes in
+        // tree order, and once Abort is seen nothing more is begun.
+        options.beginning = [&](std::size_t index) {
+            if (dialog_.abortRequested()) {
+                return false;
+            }
+            result_.started = files[index].classesBegun;
+            int percent = result_.total == 0 ? 0 : static_cast<int>(result_.started * 100LL / result_.total);
+            showProgress(percent, files[index].label);
+            return true;
         };
-        ItemFacts document;
-        onMainThread(&dialog_, [&] { document = factsOf(request_.documentItem); });
-        walk(document);
-        context.methodProgress = nullptr;
+        // Method names come often: the dialog hears of one at most every few
+        // hundredths of a second from each thread.
+        options.printerMade = [this](ClassPrinter& printer) {
+            printer.context().methodProgress =
+                [this, lastShown = std::chrono::steady_clock::time_point{}](const std::string& name) mutable {
+                    auto now = std::chrono::steady_clock::now();
+                    if (now - lastShown < kShowEvery) {
+                        return;
+                    }
+                    lastShown = now;
+                    std::string shown = printableText(name);
+                    QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+                    onMainThread(&dialog_, [this, &text] { dialog_.showMethod(text); });
+                };
+        };
+        options.saved = [this](std::size_t, SaveResult& saved) {
+            if (!saved.ok) {
+                result_.failures.push_back(std::move(saved));
+            }
+        };
+        if (request_.document && !definitions.empty()) {
+            saveDefinitions(*request_.document, definitions, options);
+        }
         onMainThread(&dialog_, [this] {
             result_.aborted = dialog_.abortRequested() && result_.started < result_.total;
             dialog_.finish();
@@ -84,56 +140,10 @@ public:
     BatchSaveResult takeResult() { return std::move(result_); }
 
 private:
-    // Saves the qualifying classes at or below the item. The children of an
-    // item are read in one call to the main thread; the Abort flag is read
-    // before each item.
-    void walk(const ItemFacts& facts) {
-        if (facts.classNode) {
-            save(facts);
-            return;
-        }
-        if (dialog_.abortRequested()) {
-            return;
-        }
-        std::vector<ItemFacts> children;
-        onMainThread(&dialog_, [&] {
-            for (int i = 0; i < facts.item->childCount(); ++i) {
-                children.push_back(factsOf(facts.item->child(i)));
-            }
-        });
-        for (const ItemFacts& child : children) {
-            walk(child);
-        }
-    }
-
-    void save(const ItemFacts& facts) {
-        if (request_.tickedOnly && !facts.ticked) {
-            return;
-        }
-        if (dialog_.abortRequested()) {
-            return;
-        }
-        ++result_.started;
-        int percent = result_.total == 0 ? 0 : static_cast<int>(result_.started * 100LL / result_.total);
-        showProgress(percent, facts.label);
-        const ClassTreeNode& node = *facts.classNode;
-        // A class its file keeps outside the package block is saved with
-        // that file, once.
-        if (!savedFiles_.insert(node.file).second) {
-            return;
-        }
-        SaveResult saved = saveDefinition(*request_.printer, request_.folder, *node.abc, *node.file);
-        // Each file is written once: its lines need not stay in memory.
-        request_.printer->forget(*node.file);
-        if (!saved.ok) {
-            result_.failures.push_back(std::move(saved));
-        }
-    }
-
     // Waiting for the main thread costs a thread switch each time, as much as
-    // writing a small class: the worker waits for the dialog to show a class
-    // at most every few hundredths of a second and queues the others, in
-    // order, so the dialog is never further behind than that.
+    // writing a small class: the run waits for the dialog to show a class at
+    // most every few hundredths of a second and queues the others, in order,
+    // so the dialog is never further behind than that.
     void showProgress(int percent, const QString& label) {
         auto now = std::chrono::steady_clock::now();
         if (now - lastClassWaitedFor_ >= kShowEvery) {
@@ -149,8 +159,6 @@ private:
     const BatchSaveRequest& request_;
     ProgressDialog& dialog_;
     BatchSaveResult result_;
-    std::unordered_set<const TraitsInfo*> savedFiles_;
-    std::chrono::steady_clock::time_point lastMethodShown_{};
     std::chrono::steady_clock::time_point lastClassWaitedFor_{};
 };
 

@@ -1,5 +1,5 @@
 // Save selected and Save all: every class of the tree, or the ticked ones,
-// written by a worker thread under a modal progress dialog.
+// written by a pool of threads under a modal progress dialog.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace tolvask {
-class ClassPrinter;
+class SwfDocument;
 }
 
 namespace tolvask::ui {
@@ -29,7 +29,10 @@ struct BatchSaveResult {
 
 struct BatchSaveRequest {
     QTreeWidgetItem* documentItem = nullptr;
-    ClassPrinter* printer = nullptr;
+    // The document of the tree: each thread of the run prints it with a
+    // printer of its own.
+    SwfDocument* document = nullptr;
+    unsigned jobs = 0;  // threads that print; 0 for one per core
     std::string folder;
     bool tickedOnly = false;
     QWidget* parent = nullptr;
@@ -40,9 +43,10 @@ struct BatchSaveRequest {
 // The number of class items at or below `item` that the run would save.
 int countClasses(const QTreeWidgetItem* item, bool tickedOnly);
 
-// Runs the save and returns when it has ended. The worker prints and writes;
-// it reads the tree and updates the dialog only through calls that the main
-// thread runs while the worker waits, so nothing is printed by two threads.
+// Runs the save and returns when it has ended. A worker thread reads the
+// classes to save from the tree in one call that the main thread runs while
+// it waits, and saves them with the pool of saveDefinitions; the dialog is
+// updated only on the main thread. Abort lets the files begun finish.
 BatchSaveResult runBatchSave(const BatchSaveRequest& request);
 
 // "package.Name" as the progress dialog shows it.

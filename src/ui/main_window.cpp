@@ -16,6 +16,7 @@
 
 #include "emitter/class_printer.h"
 #include "export/class_tree.h"
+#include "export/parallel_save.h"
 #include "export/printable_text.h"
 #include "export/save_class.h"
 #include "export/show_class.h"
@@ -219,6 +220,9 @@ bool MainWindow::openFile(const QString& path) {
     document_->parse(options);
     classes_ = buildClassTree(*document_, groupByDoAbcTagAction_->isChecked() ? ClassTreeLayout::ByDoAbcTag
                                                                               : ClassTreeLayout::Merged);
+    // Before anything prints: afterwards printing only reads the document, so
+    // a batch save's threads and the source view may print it at once.
+    prepareForPrinting(*document_);
     printer_ = std::make_unique<ClassPrinter>(*document_);
     documentItem_ = tree_->fill(*classes_);
     emptyEditor(*sourceEditor_);
@@ -366,7 +370,7 @@ void MainWindow::runBatchSaveCommand(bool tickedOnly) {
     }
     BatchSaveRequest request;
     request.documentItem = documentItem_;
-    request.printer = printer_.get();
+    request.document = document_.get();
     request.folder = QFile::encodeName(folder).toStdString();
     request.tickedOnly = tickedOnly;
     request.parent = this;

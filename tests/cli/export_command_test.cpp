@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -197,13 +198,112 @@ TEST(cli_export, AFiftyThousandSegmentPackageIsWrittenInsideTheFolder) {
 
 TEST(cli_export, UsageErrors) {
     for (const char* arguments : {"export", "export x.swf", "export x.swf -o", "export -o out", "export x.swf -o ''",
-                                  "export x.swf -o out --bogus"}) {
+                                  "export x.swf -o out --bogus", "export -j 0 x.swf -o out",
+                                  "export --jobs x.swf -o out", "export --jobs=-1 x.swf -o out",
+                                  "export --jobs 2x x.swf -o out", "export x.swf -o out -j",
+                                  "export --jobs 99999999999999999999 x.swf -o out"}) {
         SCOPED_TRACE(arguments);
         CommandResult usage = cli(arguments);
         EXPECT_EQ(usage.status, 2);
         EXPECT_NE(usage.errorText.find("see tolvask-cli --help"), std::string::npos) << usage.errorText;
     }
     EXPECT_NE(cli("--help").output.find("export FILE.swf -o DIR [CLASS...]"), std::string::npos);
+    EXPECT_NE(cli("--help").output.find("export FILE.swf FILE.swf... -o DIR"), std::string::npos);
+    EXPECT_NE(cli("--help").output.find("-j, --jobs N"), std::string::npos);
+}
+
+TEST(cli_export, AnyNumberOfJobsWritesTheSameFilesAndMessages) {
+    // Ten classes of one package fail (its folder is a file), the rest are
+    // written: the files and the messages, in their order, are those of one job.
+    TempDir dir;
+    AbcWriter abc;
+    for (int i = 0; i < 20; ++i) {
+        abc.addSimpleClass(i % 2 ? "app" : "lib", "C" + std::to_string(i));
+    }
+    std::string path = dir.write("many.swf", swfFile({doAbcTag("x", abc.build()), endTag()}));
+    std::string file = dir.write("test.swf", scriptWithFileCode());
+    std::map<std::string, std::string> reference;
+    std::string referenceMessages;
+    for (const char* jobs : {"--jobs 1", "-j 2", "--jobs=4", "-j 16"}) {
+        SCOPED_TRACE(jobs);
+        std::string out = dir.path() + "/" + std::string(jobs).substr(jobs[1] == '-' ? 7 : 3);
+        fs::create_directories(out + "/many");
+        std::ofstream(out + "/many/app") << "a file where the package folder goes";
+        CommandResult result = cli("export " + std::string(jobs) + " " + shellQuote(path) + " " + shellQuote(file) +
+                                   " -o " + shellQuote(out));
+        EXPECT_EQ(result.status, 1);
+        std::map<std::string, std::string> files;
+        for (const std::string& name : filesBelow(out)) {
+            files[name] = fileText(out + "/" + name);
+        }
+        EXPECT_EQ(files.size(), 13u);  // 10 classes of lib, the blocking file, Test.as and util/twice.as
+        // The messages name the output folder: compared without it.
+        std::string messages = result.errorText;
+        for (std::size_t at; (at = messages.find(out)) != std::string::npos;) {
+            messages.replace(at, out.size(), "OUT");
+        }
+        if (referenceMessages.empty()) {
+            reference = files;
+            referenceMessages = messages;
+            EXPECT_TRUE(messages.starts_with("export: OUT/many/app/C1.as: cannot open folder")) << messages;
+            EXPECT_TRUE(messages.ends_with("export: 5 more files not written: Not a directory\n"
+                                           "12 classes written, 10 failed\n"))
+                << messages;
+        }
+        EXPECT_EQ(files, reference);
+        EXPECT_EQ(messages, referenceMessages);
+    }
+}
+
+TEST(cli_export, SeveralFilesGoToAFolderEachAndOneUnreadableStopsNoOther) {
+    TempDir dir;
+    std::string game = dir.write("game.swf", sharedNameSwf());
+    fs::create_directories(dir.path() + "/other");
+    std::string sameName = dir.write("other/game.SWF", scriptWithFileCode());
+    std::string damaged = dir.write("damaged.swf", {'F', 'W', 'S', 9, 0, 0});
+    std::string dots = dir.write("...swf", scriptWithFileCode());
+    std::string nameless = dir.write(".swf", scriptWithFileCode());
+    std::string out = dir.path() + "/out";
+    CommandResult result = cli("export -j 2 " + shellQuote(game) + " " + shellQuote(sameName) + " " +
+                               shellQuote(damaged) + " " + shellQuote(dots) + " " + shellQuote(nameless) + " -o " +
+                               shellQuote(out));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(filesBelow(out),
+              (std::set<std::string>{"game/app/Main.as", "game/Top.as", "game-2/Test.as", "game-2/util/twice.as",
+                                     "_dotdot/Test.as", "_dotdot/util/twice.as", "_empty/Test.as",
+                                     "_empty/util/twice.as"}));
+    EXPECT_EQ(fileText(out + "/game/Top.as"), cli("show " + shellQuote(game) + " Top").output);
+    EXPECT_EQ(fileText(out + "/game-2/Test.as"), cli("show " + shellQuote(sameName) + " Test").output);
+    // Nothing beside the output folder and the inputs.
+    std::set<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        beside.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(beside, (std::set<std::string>{"game.swf", "other", "damaged.swf", "...swf", ".swf", "out"}));
+    const std::string& errors = result.errorText;
+    EXPECT_TRUE(errors.starts_with("export: note: " + sameName + " is written into " + out + "/game-2, as " + out +
+                                   "/game holds " + game + "\n"))
+        << errors;
+    for (const std::string& line :
+         {"export: " + game + ": 2 classes written, 0 failed\n",
+          "export: " + sameName + ": 2 classes written, 0 failed\n", damaged + ": not a SWF file",
+          std::string("export: 1 of 5 files could not be exported\n8 classes written, 0 failed\n")}) {
+        EXPECT_NE(errors.find(line), std::string::npos) << line << "\nin:\n" << errors;
+    }
+    // Told in the order of the files.
+    EXPECT_LT(errors.find("export: " + game + ":"), errors.find(damaged + ": "));
+    EXPECT_LT(errors.find(damaged + ": "), errors.find("export: " + dots + ":"));
+}
+
+TEST(cli_export, ClassNamesGoWithOneFileOnly) {
+    TempDir dir;
+    std::string game = dir.write("game.swf", sharedNameSwf());
+    std::string other = dir.write("other.swf", sharedNameSwf());
+    std::string out = dir.path() + "/out";
+    CommandResult mixed = cli("export " + shellQuote(game) + " " + shellQuote(other) + " Top -o " + shellQuote(out));
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_NE(mixed.errorText.find("class names go with one SWF file only"), std::string::npos) << mixed.errorText;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // What a terminal shows: the program runs with its standard streams on a pseudo-terminal.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "abc/abc_file.h"
+#include "names/multiname_text.h"
 
 namespace tolvask {
 namespace {
@@ -264,6 +266,64 @@ TEST(names_StoredTexts, RenamedTablesAreSeparateAndIndicesOutsideTheTableAreEmpt
     EXPECT_EQ(namespaceString(abc, 2), "obfuscated.namespace0009");
     EXPECT_EQ(nameString(abc, 4), "");
     EXPECT_EQ(namespaceString(abc, 0xFFFFFFFFu), "");
+}
+
+}  // namespace
+}  // namespace tolvask
+
+namespace tolvask {
+namespace {
+
+// strings: 1 "good.pkg", 2 "§bad§" (the name of namespaces 2 and 3), 3 "b a d"
+// (a QName's name), 4 "class" (a parameter's name), 5 "rt name" (only an
+// RTQName's name); namespace 1 "good.pkg"; multiname 1 QName 3::"b a d",
+// multiname 2 RTQName "rt name".
+void fillNamedTables(AbcFile& abc) {
+    abc.strings = {"", "good.pkg", "\xC2\xA7" "bad\xC2\xA7", "b a d", "class", "rt name"};
+    abc.namespaces = {{}, {0x16, 1}, {0x08, 2}, {0x16, 2}};
+    abc.multinames.resize(3);
+    abc.multinames[1].kind = 0x07;
+    abc.multinames[1].ns = 3;
+    abc.multinames[1].name = 3;
+    abc.multinames[2].kind = 0x0F;
+    abc.multinames[2].name = 5;
+    abc.methods.resize(1);
+    abc.methods[0].param_names = {4, 99};
+}
+
+TEST(names_RenameAll, EveryUnreadableNameIsRenamedOnceInTableOrder) {
+    AbcFile abc;
+    fillNamedTables(abc);
+    renameUnreadableNames(abc);
+    // The first namespace of a shared name gives it its replacement.
+    EXPECT_EQ(abc.renamedNamespaces, (std::unordered_map<std::uint32_t, std::string>{{2, "obfuscated.namespace0002"}}));
+    // A name only an RTQName uses is used as stored, as rendering does.
+    EXPECT_EQ(abc.renamedNames,
+              (std::unordered_map<std::uint32_t, std::string>{{3, "obfuscatedName0003"}, {4, "obfuscatedName0004"}}));
+
+    // Afterwards rendering finds every replacement made and makes none.
+    auto namespaces = abc.renamedNamespaces;
+    auto names = abc.renamedNames;
+    MultinameText text = multinameText(abc, 1);
+    EXPECT_EQ(text.namespaceText, "obfuscated.namespace0002");
+    EXPECT_EQ(text.nameText, "obfuscatedName0003");
+    EXPECT_EQ(multinameText(abc, 2).nameText, "rt name");
+    EXPECT_EQ(abc.renamedNamespaces, namespaces);
+    EXPECT_EQ(abc.renamedNames, names);
+}
+
+TEST(names_RenameAll, AReplacementMadeBeforeStaysAndASecondCallChangesNothing) {
+    AbcFile abc;
+    fillNamedTables(abc);
+    // Rendered before, through namespace 3 (the class tree does this).
+    EXPECT_EQ(multinameText(abc, 1).namespaceText, "obfuscated.namespace0003");
+    renameUnreadableNames(abc);
+    EXPECT_EQ(abc.renamedNamespaces.at(2), "obfuscated.namespace0003");
+    auto namespaces = abc.renamedNamespaces;
+    auto names = abc.renamedNames;
+    renameUnreadableNames(abc);
+    EXPECT_EQ(abc.renamedNamespaces, namespaces);
+    EXPECT_EQ(abc.renamedNames, names);
 }
 
 }  // namespace
