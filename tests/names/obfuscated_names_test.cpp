@@ -288,7 +288,8 @@ void fillNamedTables(AbcFile& abc) {
     abc.multinames[2].kind = 0x0F;
     abc.multinames[2].name = 5;
     abc.methods.resize(1);
-    abc.methods[0].param_names = {4, 99};
+    static constexpr std::uint32_t kParamNames[] = {4, 99};
+    abc.methods[0].param_names = kParamNames;
 }
 
 TEST(names_RenameAll, EveryUnreadableNameIsRenamedOnceInTableOrder) {
