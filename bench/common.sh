@@ -42,3 +42,7 @@ generate_large_swf() {
         "$generator" "$file" "$factor" $variant >"$facts"
     fi
 }
+# The median of the numbers given, one per argument.
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
