@@ -15,6 +15,7 @@
 #include "export/class_tree.h"
 #include "export_fixture.h"
 #include "support/parse_bytes.h"
+#include "support/script_fixtures.h"
 #include "support/swf_writer.h"
 #include "support/temp_file.h"
 
@@ -50,14 +51,7 @@ Bytes manyDefinitionsSwf() {
             abc.addNamedClass(abc.qualifiedName(package, name), {methodTrait(abc.qualifiedName("", "run"), method)});
         }
     }
-    std::uint32_t method = abc.addMethod({});
-    abc.addBody(bodyFor(method, {0xD0, 0x30, 0x47}));
-    std::uint32_t test = abc.qualifiedName("", "Test");
-    std::uint32_t helper = abc.addQName(abc.addNamespace(0x05, "Test.as$1"), "Helper");
-    std::uint32_t testClass = abc.addClass({test, 0, 1, 0, {}, method, {}}, {method, {}});
-    std::uint32_t helperClass = abc.addClass({helper, 0, 1, 0, {}, method, {}}, {method, {}});
-    abc.addScript(method, {methodTrait(abc.qualifiedName("util", "twice"), method), classTrait(test, testClass, 1),
-                           classTrait(helper, helperClass, 2)});
+    addScriptWithFileCode(abc);
     return swfFile({doAbcTag("main", abc.build()), endTag()});
 }
 
