@@ -46,3 +46,29 @@ generate_large_swf() {
 median() {
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+
+# Exports FILE into FOLDER RUNS times (the folder made afresh each time),
+# with the export options given after the two; prints the median wall time
+# in seconds, the largest peak RSS in KiB and the times of the runs. Needs
+# $cli, $runs and a $scratch folder; the last export stays in FOLDER.
+time_exports() {
+    local file=$1 folder=$2
+    shift 2
+    local times=() rss_max=0
+    for ((i = 0; i < runs; i++)); do
+        rm -rf "$folder"
+        /usr/bin/time -f "%e %M" -o "$scratch/time" "$cli" export "$@" "$file" -o "$folder" \
+            >/dev/null 2>"$scratch/err" || {
+            echo "failed: $cli export $* $file -o $folder" >&2
+            tail -n 5 "$scratch/err" >&2
+            exit 1
+        }
+        local seconds rss
+        read -r seconds rss <"$scratch/time"
+        times+=("$seconds")
+        if ((rss > rss_max)); then
+            rss_max=$rss
+        fi
+    done
+    echo "$(median "${times[@]}") $rss_max ${times[*]}"
+}

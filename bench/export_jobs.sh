@@ -39,26 +39,7 @@ echo "cores: $(nproc); load before: $(uptime | sed 's/.*load average: //')"
 # Exports the file RUNS times with JOBS threads into FOLDER (the last run's
 # tree is kept); prints the median wall time in seconds, the largest peak RSS
 # in KiB and the times of the runs.
-measure() {
-    local jobs=$1 folder=$2
-    local times=() rss_max=0
-    for ((i = 0; i < runs; i++)); do
-        rm -rf "$folder"
-        /usr/bin/time -f "%e %M" -o "$scratch/time" "$cli" export --jobs "$jobs" "$file" -o "$folder" \
-            >/dev/null 2>"$scratch/err" || {
-            echo "failed: $cli export --jobs $jobs $file -o $folder" >&2
-            tail -n 5 "$scratch/err" >&2
-            exit 1
-        }
-        local seconds rss
-        read -r seconds rss <"$scratch/time"
-        times+=("$seconds")
-        if ((rss > rss_max)); then
-            rss_max=$rss
-        fi
-    done
-    echo "$(median "${times[@]}") $rss_max ${times[*]}"
-}
+measure() { time_exports "$file" "$2" --jobs "$1"; }
 
 read -r seconds1 rss1 times1 <<<"$(measure 1 "${folders[0]}")"
 read -r seconds2 rss2 times2 <<<"$(measure 2 "${folders[1]}")"

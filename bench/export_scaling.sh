@@ -54,27 +54,12 @@ generate() { generate_large_swf "$generator" "$1"; }
 # files and their bytes, and the times of the runs.
 measure() {
     local file=$1 folder=$2
-    local times=() rss_max=0 files=0 bytes=0
-    for ((i = 0; i < runs; i++)); do
-        rm -rf "$folder"
-        /usr/bin/time -f "%e %M" -o "$scratch/time" "$cli" export "$file" -o "$folder" >/dev/null 2>"$scratch/err" || {
-            echo "failed: $cli export $file -o $folder" >&2
-            tail -n 5 "$scratch/err" >&2
-            exit 1
-        }
-        local seconds rss
-        read -r seconds rss <"$scratch/time"
-        times+=("$seconds")
-        if ((rss > rss_max)); then
-            rss_max=$rss
-        fi
-    done
+    local median rss_max run_times files bytes
+    read -r median rss_max run_times <<<"$(time_exports "$file" "$folder")"
     read -r files bytes < <(find "$folder" -type f -name '*.as' -printf '%s\n' |
         awk '{ n++; s += $1 } END { printf "%d %d\n", n, s }')
     rm -rf "$folder"
-    local median
-    median=$(median "${times[@]}")
-    echo "$median $rss_max $files $bytes ${times[*]}"
+    echo "$median $rss_max $files $bytes $run_times"
 }
 
 # The peak RSS in KiB of `tolvask-cli list FILE`: the model without printing.
