@@ -9,7 +9,8 @@
 namespace tolvask {
 namespace {
 
-void showLines(SourceView& editor, SourceView* secondEditor, const std::function<const LineList&()>& print) {
+// Empties both editors and lets text in, before a text is shown.
+void beginShowing(SourceView& editor, SourceView* secondEditor) {
     editor.setReadOnly(false);
     if (secondEditor) {
         secondEditor->setReadOnly(false);
@@ -18,6 +19,19 @@ void showLines(SourceView& editor, SourceView* secondEditor, const std::function
     if (secondEditor) {
         secondEditor->clear();
     }
+}
+
+// Once the whole text is in: read-only again, and coloured.
+void endShowing(SourceView& editor, SourceView* secondEditor) {
+    editor.setReadOnly(true);
+    editor.colourise();
+    if (secondEditor) {
+        secondEditor->setReadOnly(true);
+    }
+}
+
+void showLines(SourceView& editor, SourceView* secondEditor, const std::function<const LineList&()>& print) {
+    beginShowing(editor, secondEditor);
     const LineList& lines = print();
     // The same bytes as writeLines gives, handed over a line at a time.
     std::string tabs;
@@ -31,11 +45,7 @@ void showLines(SourceView& editor, SourceView* secondEditor, const std::function
         }
         editor.appendText("\r\n");
     }
-    editor.setReadOnly(true);
-    editor.colourise();
-    if (secondEditor) {
-        secondEditor->setReadOnly(true);
-    }
+    endShowing(editor, secondEditor);
 }
 
 }  // namespace
@@ -45,14 +55,7 @@ SlicedShow::SlicedShow(SourceView& editor, SourceView* secondEditor, std::string
       secondEditor_(secondEditor),
       text_(std::move(text)),
       sliceBytes_(sliceBytes == 0 ? 1 : sliceBytes) {
-    editor_.setReadOnly(false);
-    if (secondEditor_) {
-        secondEditor_->setReadOnly(false);
-    }
-    editor_.clear();
-    if (secondEditor_) {
-        secondEditor_->clear();
-    }
+    beginShowing(editor_, secondEditor_);
     editor_.reserve(text_.size());
 }
 
@@ -69,11 +72,7 @@ bool SlicedShow::step() {
         return false;
     }
     done_ = true;
-    editor_.setReadOnly(true);
-    editor_.colourise();
-    if (secondEditor_) {
-        secondEditor_->setReadOnly(true);
-    }
+    endShowing(editor_, secondEditor_);
     return true;
 }
 
