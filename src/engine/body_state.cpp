@@ -84,6 +84,14 @@ bool BodyState::catchBlockOpen() const {
     return false;
 }
 
+void BodyState::accountFor(std::int64_t from, std::int64_t to) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>(to, static_cast<std::int64_t>(decoded.size()));
+    for (std::int64_t offset = from; offset < to; ++offset) {
+        decoded[static_cast<std::size_t>(offset)] = true;
+    }
+}
+
 void BodyState::emit(std::string text) {
     ControlBlock& block = blockStack.back();
     if (blockStack.size() > 1 && block.kind == BlockKind::While && !block.started) {

@@ -242,6 +242,8 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
     if (right->isJunk || alwaysTaken) {
         state.keepPreviousOpcode = true;
         if (alwaysTaken) {
+            // What the branch always jumps over never runs.
+            state.accountFor(state.next, target);
             follow(state, target);
         }
         return;
@@ -336,22 +338,25 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
 
 namespace tolvask {
 
-std::string fallThroughCondition(BodyState& state, const Instruction& instruction) {
+BranchConditions branchConditions(BodyState& state, const Instruction& instruction) {
     using namespace handlers;
     ExprItem* right = state.pop();
     if (instruction.opcode == kIfTrue) {
-        return negation(*right);
+        return {negation(*right), right->text};
     }
     if (instruction.opcode == kIfFalse) {
-        return right->text;
+        return {right->text, negation(*right)};
     }
     ExprItem* left = state.pop();
-    std::string fallThrough;
-    std::string taken;
+    BranchConditions conditions;
     if (const BranchTest* test = branchTestOf(instruction.opcode)) {
-        comparisonTexts(state, *test, *left, *right, fallThrough, taken);
+        comparisonTexts(state, *test, *left, *right, conditions.fallThrough, conditions.taken);
     }
-    return fallThrough;
+    return conditions;
+}
+
+std::string fallThroughCondition(BodyState& state, const Instruction& instruction) {
+    return branchConditions(state, instruction).fallThrough;
 }
 
 }  // namespace tolvask

@@ -105,6 +105,13 @@ bool elseUpToDoWhileTest(BodyState& state, const Instruction& instruction, std::
 // The condition under which a conditional branch falls through, its operands
 // popped: "a < b" for ifnlt, "a" for iffalse, "!a" for iftrue.
 std::string fallThroughCondition(BodyState& state, const Instruction& instruction);
+// Both conditions of a conditional branch, its operands popped: the one
+// under which it falls through and the one under which it is taken.
+struct BranchConditions {
+    std::string fallThrough;
+    std::string taken;
+};
+BranchConditions branchConditions(BodyState& state, const Instruction& instruction);
 
 // A store into a register or an activation slot while a for-each loop waits
 // for its variable: prints the loop's header and opens its block. False when

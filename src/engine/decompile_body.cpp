@@ -6,13 +6,16 @@
 
 #include "abc/abc_file.h"
 #include "engine/body_names.h"
+#include "engine/body_check.h"
 #include "engine/body_scan.h"
 #include "engine/condition_chains.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/e4x_filters.h"
+#include "engine/flow_graph.h"
 #include "engine/instruction.h"
 #include "engine/local_types.h"
+#include "engine/state_machine.h"
 #include "engine/steps.h"
 #include "engine/value_joins.h"
 #include "engine/switch_scan.h"
@@ -61,6 +64,7 @@ void setUpRegisters(BodyState& state) {
 }
 
 void stopDecoding(BodyState& state, const std::string& line) {
+    state.stopped = true;
     state.emit(line);
     closeAllBlocks(state);
 }
@@ -98,6 +102,9 @@ void runInstructions(BodyState& state) {
             return;
         }
         state.next = offset + instruction.length;
+        if (offset < state.decoded.size()) {
+            state.decoded[offset] = true;
+        }
         row->handler(state, instruction);
         if (state.rejected) {
             stopDecoding(state, unrecognisedLine(opcode));
@@ -135,6 +142,38 @@ void runInstructions(BodyState& state) {
 
 }  // namespace
 
+namespace {
+
+// Sets a body's state up as the pass and the state machine both need it.
+void setUpState(BodyState& state, int baseIndent, bool nested, std::uint32_t className, std::uint32_t methodIndex,
+                bool isStatic, bool isInitializer) {
+    state.baseIndent = baseIndent;
+    state.nested = nested;
+    state.className = className;
+    state.methodIndex = methodIndex;
+    state.isStatic = isStatic;
+    state.isInitializer = isInitializer;
+    state.blockStack.emplace_back(BlockKind::If, static_cast<std::uint32_t>(state.body.code.size()));
+    state.scopeBase = state.context.scopeList.size();
+    setUpRegisters(state);
+}
+
+// The pass over the body in offset order, with the scans it needs first.
+void runPass(BodyState& state) {
+    findTemporaries(state);
+    scanBody(state);
+    findLocalTypes(state);
+    findFilterLoops(state);
+    findValueBranches(state);
+    findDispatchSwitches(state);
+    findConditionChains(state);
+    printUseNamespaces(state);
+    state.decoded.assign(state.body.code.size(), false);
+    runInstructions(state);
+}
+
+}  // namespace
+
 void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint32_t className,
                    std::uint32_t methodIndex, bool isStatic, bool isInitializer) {
     AbcFile& abc = *context.currentAbc;
@@ -142,35 +181,63 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     if (!body) {
         return;
     }
-    BodyState state(context, abc, *body, abc.methodAt(methodIndex));
-    state.baseIndent = baseIndent;
-    state.nested = nested;
-    state.className = className;
-    state.methodIndex = methodIndex;
-    state.isStatic = isStatic;
-    state.isInitializer = isInitializer;
-    state.blockStack.emplace_back(BlockKind::If, static_cast<std::uint32_t>(body->code.size()));
     if (!nested) {
         context.scopeList.clear();
     }
-    state.scopeBase = context.scopeList.size();
-    setUpRegisters(state);
-    findTemporaries(state);
-    scanBody(state);
-    findLocalTypes(state);
+    const std::size_t scopeDepth = context.scopeList.size();
     context.work.grant(methodIndex, body->code.size());
-    findFilterLoops(state);
-    findValueBranches(state);
-    findDispatchSwitches(state);
-    findConditionChains(state);
     // A closure shares the item pool with the body around it, and may fill
     // it as far as that body may.
     const std::size_t enclosingTextBound = context.bodyTextBound;
     context.bodyTextBound = nested ? std::max(enclosingTextBound, bodyTextBound(body->code.size()))
                                    : bodyTextBound(body->code.size());
     context.activeMethods.push_back(methodIndex);
-    printUseNamespaces(state);
-    runInstructions(state);
+
+    LineList& lines = *context.currentLines;
+    const std::size_t firstLine = lines.size();
+    const FlowGraph graph = buildFlowGraph(body->code, body->exception);
+    // A finally's return addresses make loops of two entries out of
+    // structured code: the pass reads those bodies.
+    std::optional<FlowFault> fault = body->exception.empty() ? irreducibleLoop(graph) : std::nullopt;
+    if (!fault || !canPrintStateMachine(graph)) {
+        const auto declaredSlots = context.declaredSlots;
+        BodyState state(context, abc, *body, abc.methodAt(methodIndex));
+        setUpState(state, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
+        runPass(state);
+        if (!fault && !state.stopped && !state.context.work.exhausted()) {
+            PrintedBody printed;
+            printed.lines = &lines;
+            printed.firstLine = firstLine;
+            printed.decoded = &state.decoded;
+            printed.unstructured = state.unstructured;
+            for (std::size_t i = 0; i < body->exception.size(); ++i) {
+                if (i < state.scan.rethrowOnly.size() && state.scan.rethrowOnly[i]) {
+                    printed.droppedHandlers.push_back(body->exception[i].target);
+                }
+                printed.hasFinally = printed.hasFinally || isFinallyEntry(body->exception[i]);
+            }
+            fault = checkPrintedBody(graph, printed);
+        }
+        if (fault && canPrintStateMachine(graph)) {
+            // What the pass printed does not say what the code does: it
+            // goes, and the body prints in the form that needs no structure.
+            lines.truncate(firstLine);
+            context.declaredSlots = declaredSlots;
+            context.scopeList.resize(scopeDepth);
+        } else {
+            if (fault) {
+                lines.insertLine(firstLine, baseIndent,
+                                 "// TODO: " + fault->what + ": the lines below may not say what the code does");
+            }
+            fault.reset();
+        }
+    }
+    if (fault) {
+        BodyState state(context, abc, *body, abc.methodAt(methodIndex));
+        setUpState(state, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
+        findLocalTypes(state);
+        printStateMachine(state, graph, fault->what);
+    }
     context.activeMethods.pop_back();
     context.bodyTextBound = enclosingTextBound;
     if (!nested) {

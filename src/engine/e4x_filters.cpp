@@ -342,6 +342,7 @@ bool skipFilterIndexStore(BodyState& state, const Instruction& instruction) {
     if (found == state.filterIndexStores.end()) {
         return false;
     }
+    state.accountFor(instruction.offset, found->second);
     state.next = found->second;
     return true;
 }
@@ -380,6 +381,9 @@ void checkFilter(BodyState& state, const Instruction& instruction) {
         return;
     }
     const FilterLoop& loop = found->second;
+    // The loop's code is the filter expression: its condition is read
+    // below, the rest stands for ".(...)".
+    state.accountFor(instruction.offset, loop.resumeAt);
     ControlBlock block(BlockKind::Filter, 0);
     block.end = loop.conditionEnd;
     block.resumeAt = loop.resumeAt;

@@ -134,6 +134,14 @@ public:
     std::uint8_t previousOpcode = 0;
     bool keepPreviousOpcode = false;
     std::uint32_t instructionCount = 0;
+    // Offsets of the instructions the pass has decoded or left out on
+    // purpose, for the check of the printed body against its flow graph.
+    std::vector<bool> decoded;
+    // Set when decoding stopped short (a budget ran out, a marker ends it).
+    bool stopped = false;
+    // The offset of an instruction whose ways on no structure printed says
+    // (a lookupswitch on a value outside any switch), or -1.
+    std::int64_t unstructured = -1;
     // Instructions decoded, lines printed and instructions looked at ahead.
     std::uint64_t work = 0;
     std::uint32_t junkCount = 0;
@@ -231,6 +239,9 @@ public:
     // the loop's header, the loop keeps it for its test.
     void emit(std::string text);
     void emitAt(int indent, std::string text);
+    // The instructions in [from, to) are left out on purpose: a rule read
+    // them otherwise, or the source never wrote them.
+    void accountFor(std::int64_t from, std::int64_t to);
     // Counts work for the body and for its class.
     void spend(std::uint64_t units);
     // The code byte at `offset`, or -1 past the end.

@@ -184,6 +184,8 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         std::string valueText = state.conditionPrefix + value->text;
         state.conditionPrefix.clear();
         state.emit("return " + valueText + ";");
+        // The returnvalue after the finally's code: printed here.
+        state.accountFor(std::int64_t{returned->second} - 1, returned->second);
         follow(state, returned->second);
         return;
     }

@@ -361,6 +361,10 @@ void lookupSwitch(BodyState& state, const Instruction& instruction) {
             closeInnermost(state);
             chosen = at + instruction.offsetOperand;
         }
+    } else if (!numbered) {
+        // No switch of the source: any case may run, and one way on says
+        // none of them.
+        state.unstructured = instruction.offset;
     }
     follow(state, chosen);
 }

@@ -68,6 +68,12 @@ void LineList::removeLastLine() {
     }
 }
 
+void LineList::truncate(std::size_t size) {
+    if (size < lines_.size()) {
+        lines_.resize(size);
+    }
+}
+
 void LineList::setText(std::size_t position, std::string text) {
     if (position < lines_.size()) {
         lines_[position].text = std::move(text);

@@ -29,6 +29,8 @@ public:
     // Whether the line before the last has `kind`; hands that line back through `line`.
     bool lineBeforeLastIs(LineKind kind, const OutputLine** line = nullptr) const;
     void removeLastLine();
+    // Drops every line from `size` on.
+    void truncate(std::size_t size);
     // Gives line `position` a new text; a position past the end changes nothing.
     void setText(std::size_t position, std::string text);
     // "else", "{" at `elseLine`, then nothing but one if statement with its

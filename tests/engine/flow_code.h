@@ -128,6 +128,23 @@ inline std::string listing(const std::vector<std::string>& lines) {
     return out;
 }
 
+// Whether the lines are a body printed as a state machine that holds each
+// of `statements` as a line of its own.
+inline bool printsStateMachineWith(const std::vector<std::string>& lines, const std::vector<std::string>& statements) {
+    if (lines.empty() || lines.front().find(": printed as a state machine") == std::string::npos) {
+        return false;
+    }
+    for (const std::string& statement : statements) {
+        if (std::none_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find_first_not_of('\t') != std::string::npos &&
+                       line.substr(line.find_first_not_of('\t')) == statement;
+            })) {
+            return false;
+        }
+    }
+    return bracesBalance(lines);
+}
+
 // The lines as the indent rule would give them `levels` deeper.
 inline std::vector<std::string> indented(const std::vector<std::string>& lines, int levels) {
     std::vector<std::string> out;

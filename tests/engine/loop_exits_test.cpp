@@ -265,8 +265,7 @@ TEST_F(engine_LoopExits, JumpsOutOfAnInnerLoopNameTheOuterLoop) {
 
 // A jump out of an inner loop to the update of the for loop around it is
 // that loop's continue, labelled; to other code of the outer body (no
-// exit), a break after a marker that names where it goes, and the code
-// after the inner loop still prints.
+// exit), no structure says it: the body prints as a state machine.
 TEST_F(engine_LoopExits, AJumpPastTheInnerLoop) {
     auto build = [this](FlowCode& f, const Code& tail) {
         whileLoop(
@@ -285,12 +284,11 @@ TEST_F(engine_LoopExits, AJumpPastTheInnerLoop) {
 
     FlowCode noExit;
     build(noExit, traceByte(2));
-    const std::string marker = "// TODO: the jump at offset " + std::to_string(noExit.offsetOf("skip") - 4) +
-                               " goes to offset " + std::to_string(noExit.offsetOf("update")) +
-                               ", past the end of its loop";
-    EXPECT_EQ(run(noExit), (Lines{"while(param3)", "{", "\twhile(param2)", "\t{", "\t\tif(param1)", "\t\t{",
-                                  "\t\t\t" + marker, "\t\t\tbreak;", "\t\t}", "\t}", "\ttrace(1);", "\ttrace(2);",
-                                  "}"}));
+    Lines lines = run(noExit);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"trace(1);", "trace(2);"})) << listing(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_state = " + std::to_string(noExit.offsetOf("update")) +
+                                                         "; continue states;"),
+              1);
 }
 
 // Loops that no jump enters: Haxe writes its while with the test at the

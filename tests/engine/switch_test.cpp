@@ -231,13 +231,15 @@ TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
     EXPECT_EQ(run(defaultOnly(Code())), (Lines{"{", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
 }
 
-// Outside a switch a lookupswitch only decides where decoding goes on: at
-// the case the number names, or at the default when it names none.
+// Outside a switch a lookupswitch on a constant number only decides where
+// decoding goes on: at the case the number names, or at the default when it
+// names none. On any other value every case may run: the body prints as a
+// state machine that keeps them all.
 TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
     struct Row {
         const char* what;
         Code number;
-        Lines expected;
+        Lines expected;  // empty: a state machine
     };
     const Row rows[] = {
         {"case 0", Code().pushbyte(0), {"trace(0);", "trace(1);", "trace(2);"}},
@@ -245,16 +247,20 @@ TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
         {"one past the last case", Code().pushbyte(2), {"trace(2);"}},
         {"far past it", Code().pushshort(70000), {"trace(2);"}},
         {"negative", Code().pushbyte(-1), {"trace(2);"}},
-        {"not a number", Code().getlocal1(), {"trace(2);"}},
-        {"a string", Code().pushstring(h.string("1")), {"trace(2);"}},
-        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {"trace(2);"}},
-        {"nothing on the stack", Code(), {"trace(2);"}},
+        {"not a number", Code().getlocal1(), {}},
+        {"a string", Code().pushstring(h.string("1")), {}},
+        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {}},
+        {"nothing on the stack", Code(), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         FlowCode f;
         f.put(row.number).lookupswitch("D", {"A", "B"});
         f.at("A").put(traceByte(0)).at("B").put(traceByte(1)).at("D").put(traceByte(2));
+        if (row.expected.empty()) {
+            EXPECT_TRUE(printsStateMachineWith(run(f), {"trace(0);", "trace(1);", "trace(2);"}));
+            continue;
+        }
         EXPECT_EQ(run(f), row.expected);
         // Inside an if it is the same.
         FlowCode inIf;
@@ -406,29 +412,61 @@ TEST_F(engine_ValueSwitch, InTheElsePartOfAnIfEndingWhereTheSwitchEnds) {
         << listing(lines);
 }
 
-// Other shapes keep the rule of a lookupswitch outside a switch: decoding
-// goes on at the default.
-TEST_F(engine_ValueSwitch, OtherShapesOnlyChooseTheDefault) {
-    check({
-        {"no jump ends the first part",
-         [this](FlowCode& f) {
-             f.lookupswitch("D", {"A"}).at("D").put(traceByte(2));
-             f.at("A").put(traceByte(0)).jump("E");
-         },
-         {"trace(2);", "trace(0);", "trace(9);"}},
-        {"the first part jumps to a case",
-         [this](FlowCode& f) {
-             f.lookupswitch("D", {"A", "B"}).at("D").put(traceByte(2)).jump("B");
-             f.at("A").put(traceByte(0)).jump("E");
-             f.at("B").put(traceByte(1)).jump("E");
-         },
-         {"trace(2);", "trace(1);", "trace(9);"}},
-    });
+// Other shapes are no switch the pass reads: every case the number may
+// pick keeps its code, in a state machine.
+TEST_F(engine_ValueSwitch, OtherShapesPrintAsAStateMachine) {
+    FlowCode firstPart;
+    firstPart.put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A"}).at("D").put(traceByte(2));
+    firstPart.at("A").put(traceByte(0)).jump("E");
+    firstPart.at("E").put(traceByte(9));
+    Lines lines = run(firstPart);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"trace(2);", "trace(0);", "trace(9);"})) << listing(lines);
+
+    FlowCode toACase;
+    toACase.put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A", "B"}).at("D").put(traceByte(2)).jump("B");
+    toACase.at("A").put(traceByte(0)).jump("E");
+    toACase.at("B").put(traceByte(1)).jump("E");
+    toACase.at("E").put(traceByte(9));
+    EXPECT_TRUE(printsStateMachineWith(run(toACase), {"trace(2);", "trace(0);", "trace(1);", "trace(9);"}));
+
     FlowCode pastTheEnd;
     pastTheEnd.put(Code().getlocal1().getproperty(index)).lookupswitch("D", {"A", "F"}).at("D").jump("E");
     pastTheEnd.at("A").put(traceByte(0)).jump("E");
     pastTheEnd.at("E").put(traceByte(9)).at("F").put(traceByte(3));
-    EXPECT_EQ(run(pastTheEnd), (Lines{"trace(9);", "trace(3);"}));
+    // The lookupswitch comes after getlocal_1 and getproperty: offset 3.
+    const std::string why = "// no structure says where the instruction at offset 3 goes: printed as a state machine";
+    auto go = [&](const std::string& place) {
+        return "_state = " + std::to_string(pastTheEnd.offsetOf(place)) + "; continue states;";
+    };
+    auto label = [&](const std::string& place) { return "\tcase " + std::to_string(pastTheEnd.offsetOf(place)) + ":"; };
+    EXPECT_EQ(run(pastTheEnd), (Lines{why,
+                                      "var _state:int = 0;",
+                                      "states: for(;;)",
+                                      "{",
+                                      "\tswitch(_state)",
+                                      "\t{",
+                                      "\tcase 0:",
+                                      "\t\tswitch(int(param1.index))",
+                                      "\t\t{",
+                                      "\t\tcase 0:",
+                                      "\t\t\t" + go("A"),
+                                      "\t\tcase 1:",
+                                      "\t\t\t" + go("F"),
+                                      "\t\tdefault:",
+                                      "\t\t\t" + go("D"),
+                                      "\t\t}",
+                                      label("D"),
+                                      "\t\t" + go("E"),
+                                      label("A"),
+                                      "\t\ttrace(0);",
+                                      "\t\t" + go("E"),
+                                      label("E"),
+                                      "\t\ttrace(9);",
+                                      label("F"),
+                                      "\t\ttrace(3);",
+                                      "\t\treturn;",
+                                      "\t}",
+                                      "}"}));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The form every body can take: a labelled loop over a switch on the block
+// to run next, one case per basic block in offset order.
+#pragma once
+
+#include <string>
+
+namespace tolvask {
+
+class BodyState;
+struct FlowGraph;
+
+// Whether the body can print in this form: its exception ranges are kept
+// only when none covers a block it prints (a form with them is to come).
+bool canPrintStateMachine(const FlowGraph& graph);
+
+// Prints the body as
+//   // <why>: printed as a state machine
+//   var _state:int = 0;
+//   states: for(;;) { switch(_state) { case 0: ... } }
+// Each block's statements come from the instruction handlers as in the
+// pass; a block that goes on to the next one in offset order falls through
+// into its case, every other edge is "_state = N; continue states;". Values
+// left on the stack across an edge are carried in "_stackN" variables.
+// `state` is a body freshly set up, with no scans run.
+void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why);
+
+}  // namespace tolvask

@@ -1,0 +1,110 @@
+// Bodies the pass cannot structure print as a loop over a switch on the
+// block to run next: loops with two entries, C-style state machines whose
+// dispatch the pass does not read, values carried across an edge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_harness.h"
+#include "flow_code.h"
+
+namespace tolvask {
+namespace {
+
+using namespace testing;
+
+class engine_StateMachine : public FlowFixture {
+protected:
+    std::string at(const FlowCode& f, const std::string& place) { return std::to_string(f.offsetOf(place)); }
+};
+
+// Two blocks that jump to each other, each entered from the top: no loop
+// statement has two entries.
+TEST_F(engine_StateMachine, ALoopWithTwoEntriesPrintsEveryBlockAsACase) {
+    FlowCode f;
+    f.put(Code().getlocal1()).iftrue("B");
+    f.at("A").put(Code().label()).put(traceByte(1)).put(Code().getlocal2()).iffalse("E");
+    f.at("B").put(Code().label()).put(traceByte(2)).put(Code().getlocal3()).iftrue("A");
+    f.at("E").put(Code().returnvoid());
+    const Lines expected = {
+        "// a loop with two entries at offset " + at(f, "A") + ": printed as a state machine",
+        "var _state:int = 0;",
+        "states: for(;;)",
+        "{",
+        "\tswitch(_state)",
+        "\t{",
+        "\tcase 0:",
+        "\t\tif(param1)",
+        "\t\t{",
+        "\t\t\t_state = " + at(f, "B") + "; continue states;",
+        "\t\t}",
+        "\tcase " + at(f, "A") + ":",
+        "\t\ttrace(1);",
+        "\t\tif(!param2)",
+        "\t\t{",
+        "\t\t\t_state = " + at(f, "E") + "; continue states;",
+        "\t\t}",
+        "\tcase " + at(f, "B") + ":",
+        "\t\ttrace(2);",
+        "\t\tif(param3)",
+        "\t\t{",
+        "\t\t\t_state = " + at(f, "A") + "; continue states;",
+        "\t\t}",
+        "\tcase " + at(f, "E") + ":",
+        "\t\treturn;",
+        "\t}",
+        "}",
+    };
+    EXPECT_EQ(run(f), expected);
+    EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(expected, 2));
+}
+
+// C compiled to ActionScript: work() picks the block to run by a member,
+// its cases fall into each other, and the default throws.
+TEST_F(engine_StateMachine, ACFunctionKeepsEveryCase) {
+    std::uint32_t state = h.name("state");
+    FlowCode w;
+    w.at("top").put(Code().label().findpropstrict(state).getproperty(state)).lookupswitch("D", {"A", "B"});
+    w.at("A").put(Code().label()).put(traceByte(1)).put(Code().getlocal1()).iftrue("C");
+    w.at("B").put(Code().label()).put(traceByte(2));
+    w.at("C").put(Code().label()).put(traceByte(3)).put(Code().returnvoid());
+    w.at("D").put(Code().label().pushstring(h.string("Invalid state in f")).throw_());
+    Lines lines = run(w);
+    EXPECT_TRUE(printsStateMachineWith(
+        lines, {"switch(int(state))", "trace(1);", "trace(2);", "trace(3);", "throw \"Invalid state in f\";"}))
+        << listing(lines);
+    // Case A runs on into B and C, as the code falls through.
+    auto line = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    EXPECT_LT(line("\tcase " + at(w, "A") + ":"), line("\tcase " + at(w, "B") + ":"));
+    EXPECT_EQ(line("\tcase " + at(w, "B") + ":") + 2, line("\tcase " + at(w, "C") + ":"));
+}
+
+// A value left on the stack across an edge (a ?: the pass cannot read) is
+// carried in a variable declared with the state, and stored once.
+TEST_F(engine_StateMachine, AValueAcrossAnEdgeIsCarriedInAVariable) {
+    FlowCode f;
+    // A loop of two entries first, so that the body is a state machine.
+    f.put(Code().getlocal1()).iftrue("L2");
+    f.at("L1").put(Code().label().getlocal2()).iffalse("X");
+    f.at("L2").put(Code().label().getlocal3()).iftrue("L1");
+    f.at("X").put(Code().getlocal1()).iftrue("B");
+    f.at("A").put(Code().findpropstrict(trace).getlocal2().increment()).jump("J");
+    f.at("B").put(Code().findpropstrict(trace).pushbyte(2));
+    f.at("J").put(Code().callpropvoid(trace, 1).returnvoid());
+    Lines lines = run(f);
+    // The scope trace is found on needs no variable: only the argument does.
+    ASSERT_TRUE(printsStateMachineWith(lines, {"var _stack1:*;", "trace(_stack1);"})) << listing(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = param2 + 1;"), 1) << listing(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = 2;"), 1) << listing(lines);
+}
+
+// A structured body prints as the pass prints it: no state machine.
+TEST_F(engine_StateMachine, StructuredCodeIsLeftToThePass) {
+    FlowCode f;
+    f.put(Code().getlocal1()).iffalse("E").put(traceByte(1)).at("E").put(traceByte(2)).put(Code().returnvoid());
+    EXPECT_EQ(run(f), (Lines{"if(param1)", "{", "\ttrace(1);", "}", "trace(2);"}));
+}
+
+}  // namespace
+}  // namespace tolvask
