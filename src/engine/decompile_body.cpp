@@ -196,9 +196,7 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     LineList& lines = *context.currentLines;
     const std::size_t firstLine = lines.size();
     const FlowGraph graph = buildFlowGraph(body->code, body->exception);
-    // A finally's return addresses make loops of two entries out of
-    // structured code: the pass reads those bodies.
-    std::optional<FlowFault> fault = body->exception.empty() ? irreducibleLoop(graph) : std::nullopt;
+    std::optional<FlowFault> fault = irreducibleLoop(graph);
     if (!fault || !canPrintStateMachine(graph)) {
         const auto declaredSlots = context.declaredSlots;
         BodyState state(context, abc, *body, abc.methodAt(methodIndex));

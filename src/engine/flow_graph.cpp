@@ -151,6 +151,64 @@ std::vector<bool> findLeaders(const FlowGraph& graph, std::span<const ExceptionI
     return leader;
 }
 
+// Instructions that never throw: an exception range around a block of
+// nothing else never reaches its handler from there (the landings a
+// finally's code returns to are such blocks).
+bool neverThrows(std::uint8_t opcode) {
+    switch (opcode) {
+        case 0x01:
+        case 0x02:
+        case 0x08:
+        case 0x09:  // bkpt, nop, kill, label
+        case 0x10:
+        case 0x11:
+        case 0x12:
+        case 0x1B:  // jump, iftrue, iffalse, lookupswitch
+        case 0x20:
+        case 0x21:
+        case 0x24:
+        case 0x25:
+        case 0x26:  // pushnull ... pushtrue
+        case 0x27:
+        case 0x28:
+        case 0x29:
+        case 0x2A:
+        case 0x2B:  // pushfalse, pushnan, pop, dup, swap
+        case 0x2C:
+        case 0x2D:
+        case 0x2E:
+        case 0x2F:  // pushstring, pushint, pushuint, pushdouble
+        case 0x47:
+        case 0x62:
+        case 0x63:
+        case 0x76:
+        case 0x82:  // returnvoid, get/setlocal, convert_b, coerce_a
+        case 0xD0:
+        case 0xD1:
+        case 0xD2:
+        case 0xD3:  // getlocal_n
+        case 0xD4:
+        case 0xD5:
+        case 0xD6:
+        case 0xD7:  // setlocal_n
+        case 0xEF:
+        case 0xF0:
+        case 0xF1:  // debug
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool mayThrow(const FlowGraph& graph, const FlowBlock& block) {
+    for (std::uint32_t i = block.first; i <= block.last; ++i) {
+        if (!neverThrows(graph.code[i].opcode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void addEdge(FlowGraph& graph, std::uint32_t from, std::uint32_t to) {
     graph.blocks[to].predecessors.push_back(from);
 }
@@ -169,7 +227,7 @@ void linkBlocks(FlowGraph& graph, std::span<const ExceptionInfo> exceptions) {
                 block.successors.push_back(toBlock);
             }
         }
-        for (std::uint32_t e = 0; e < exceptions.size(); ++e) {
+        for (std::uint32_t e = 0; e < exceptions.size() && mayThrow(graph, block); ++e) {
             const ExceptionInfo& entry = exceptions[e];
             std::int32_t handler = graph.blockAt(entry.target);
             if (handler >= 0 && entry.from <= block.start && block.start < entry.to) {
@@ -190,41 +248,98 @@ void linkBlocks(FlowGraph& graph, std::span<const ExceptionInfo> exceptions) {
     }
 }
 
-// Depth-first from the entry: the reachable blocks in reverse postorder,
-// and each retreating edge (to a block still on the path).
-std::vector<std::uint32_t> reversePostorder(FlowGraph& graph,
-                                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& retreating) {
-    const std::size_t count = graph.blocks.size();
-    std::vector<std::uint32_t> order;
-    if (count == 0) {
-        return order;
+// Marks the blocks the entry reaches, through normal and exception edges.
+void markReachable(FlowGraph& graph) {
+    std::vector<std::uint32_t> work{0};
+    graph.blocks[0].reachable = true;
+    auto visit = [&](std::uint32_t to) {
+        if (!graph.blocks[to].reachable) {
+            graph.blocks[to].reachable = true;
+            work.push_back(to);
+        }
+    };
+    while (!work.empty()) {
+        const FlowBlock& block = graph.blocks[work.back()];
+        work.pop_back();
+        for (std::uint32_t to : block.successors) {
+            visit(to);
+        }
+        for (const auto& handler : block.handlers) {
+            visit(handler.second);
+        }
     }
+}
+
+// The graph the dominators and loops are found on: the normal edges, an
+// edge from the first block of each try range to its handler, and a root
+// (index `root`) that leads to the entry. A handler is reached as the try
+// is: through its first block, so a loop around a try keeps one entry, and
+// the landings a finally's code returns to make no loop of two entries.
+struct NormalGraph {
+    std::uint32_t root = 0;
+    std::vector<std::vector<std::uint32_t>> successors;
+    std::vector<std::vector<std::uint32_t>> predecessors;
+};
+
+NormalGraph normalGraph(const FlowGraph& graph) {
+    NormalGraph normal;
+    const auto count = static_cast<std::uint32_t>(graph.blocks.size());
+    normal.root = count;
+    normal.successors.resize(count + 1);
+    normal.predecessors.resize(count + 1);
+    auto link = [&](std::uint32_t from, std::uint32_t to) {
+        normal.successors[from].push_back(to);
+        normal.predecessors[to].push_back(from);
+    };
+    link(count, 0);
+    std::vector<bool> entered;  // by exception entry: its try's first block is linked
+    for (std::uint32_t b = 0; b < count; ++b) {
+        const FlowBlock& block = graph.blocks[b];
+        if (!block.reachable) {
+            continue;
+        }
+        for (std::uint32_t to : block.successors) {
+            link(b, to);
+        }
+        for (const auto& [entry, handler] : block.handlers) {
+            if (entry >= entered.size()) {
+                entered.resize(entry + 1, false);
+            }
+            if (!entered[entry]) {
+                entered[entry] = true;
+                link(b, handler);
+            }
+        }
+    }
+    return normal;
+}
+
+// Depth-first from the root: the blocks in reverse postorder, and each
+// retreating edge (to a block still on the path).
+std::vector<std::uint32_t> reversePostorder(const NormalGraph& normal,
+                                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& retreating) {
     enum : std::uint8_t { Unseen, OnPath, Done };
-    std::vector<std::uint8_t> mark(count, Unseen);
+    std::vector<std::uint8_t> mark(normal.successors.size(), Unseen);
+    std::vector<std::uint32_t> order;
     // Explicit stack: a hostile body nests deeper than the call stack would.
     struct Frame {
         std::uint32_t block;
         std::size_t next;
     };
-    std::vector<Frame> stack{{0, 0}};
-    mark[0] = OnPath;
-    graph.blocks[0].reachable = true;
+    std::vector<Frame> stack{{normal.root, 0}};
+    mark[normal.root] = OnPath;
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const FlowBlock& block = graph.blocks[frame.block];
-        const std::size_t edges = block.successors.size() + block.handlers.size();
-        if (frame.next == edges) {
+        const std::vector<std::uint32_t>& successors = normal.successors[frame.block];
+        if (frame.next == successors.size()) {
             mark[frame.block] = Done;
             order.push_back(frame.block);
             stack.pop_back();
             continue;
         }
-        const std::size_t i = frame.next++;
-        const std::uint32_t to =
-            i < block.successors.size() ? block.successors[i] : block.handlers[i - block.successors.size()].second;
+        const std::uint32_t to = successors[frame.next++];
         if (mark[to] == Unseen) {
             mark[to] = OnPath;
-            graph.blocks[to].reachable = true;
             stack.push_back({to, 0});
         } else if (mark[to] == OnPath) {
             retreating.emplace_back(frame.block, to);
@@ -235,43 +350,46 @@ std::vector<std::uint32_t> reversePostorder(FlowGraph& graph,
 }
 
 // Cooper, Harvey and Kennedy's iterative dominators over reverse postorder.
-void findDominators(FlowGraph& graph, const std::vector<std::uint32_t>& order) {
-    if (order.empty()) {
-        return;
-    }
-    std::vector<std::uint32_t> position(graph.blocks.size(), 0);
+void findDominators(FlowGraph& graph, const NormalGraph& normal, const std::vector<std::uint32_t>& order) {
+    const std::size_t count = normal.successors.size();
+    std::vector<std::uint32_t> position(count, 0);
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         position[order[i]] = i;
     }
+    std::vector<std::int64_t> idom(count, -1);
     auto intersect = [&](std::uint32_t a, std::uint32_t b) {
         while (a != b) {
             while (position[a] > position[b]) {
-                a = static_cast<std::uint32_t>(graph.blocks[a].idom);
+                a = static_cast<std::uint32_t>(idom[a]);
             }
             while (position[b] > position[a]) {
-                b = static_cast<std::uint32_t>(graph.blocks[b].idom);
+                b = static_cast<std::uint32_t>(idom[b]);
             }
         }
         return a;
     };
-    graph.blocks[order[0]].idom = static_cast<std::int32_t>(order[0]);
+    idom[normal.root] = normal.root;
     bool changed = true;
     for (int round = 0; changed && round < kMaxDominatorRounds; ++round) {
         changed = false;
         for (std::size_t i = 1; i < order.size(); ++i) {
-            FlowBlock& block = graph.blocks[order[i]];
-            std::int32_t idom = -1;
-            for (std::uint32_t p : block.predecessors) {
-                if (graph.blocks[p].idom < 0) {
+            const std::uint32_t b = order[i];
+            std::int64_t found = -1;
+            for (std::uint32_t p : normal.predecessors[b]) {
+                if (idom[p] < 0) {
                     continue;
                 }
-                idom = idom < 0 ? static_cast<std::int32_t>(p)
-                                : static_cast<std::int32_t>(intersect(p, static_cast<std::uint32_t>(idom)));
+                found = found < 0 ? p : intersect(p, static_cast<std::uint32_t>(found));
             }
-            if (idom != block.idom) {
-                block.idom = idom;
+            if (found != idom[b]) {
+                idom[b] = found;
                 changed = true;
             }
+        }
+    }
+    for (std::uint32_t b = 0; b + 1 < count; ++b) {
+        if (idom[b] >= 0) {
+            graph.blocks[b].idom = static_cast<std::int32_t>(idom[b] == normal.root ? b : idom[b]);
         }
     }
 }
@@ -337,9 +455,11 @@ FlowGraph buildFlowGraph(std::span<const std::uint8_t> code, std::span<const Exc
         graph.blocks.back().end = instruction.offset + instruction.length;
     }
     linkBlocks(graph, exceptions);
+    markReachable(graph);
+    const NormalGraph normal = normalGraph(graph);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> retreating;
-    std::vector<std::uint32_t> order = reversePostorder(graph, retreating);
-    findDominators(graph, order);
+    std::vector<std::uint32_t> order = reversePostorder(normal, retreating);
+    findDominators(graph, normal, order);
     for (const auto& [from, to] : retreating) {
         if (graph.dominates(to, from)) {
             graph.blocks[to].loopHead = true;

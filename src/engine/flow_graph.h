@@ -24,12 +24,14 @@ struct FlowBlock {
     // lookupswitch's default, then its cases), without repeats.
     std::vector<std::uint32_t> successors;
     // Handlers of the exception entries whose range covers the block, in
-    // table order: entry index and the handler's block.
+    // table order: entry index and the handler's block. None when nothing
+    // in the block can throw.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> handlers;
     std::vector<std::uint32_t> predecessors;  // normal and exception edges
     bool reachable = false;
     // The block's immediate dominator (itself for the entry; unset, -1, when
-    // unreachable).
+    // unreachable). Dominators and loops take a handler as reached from the
+    // first block of its try range alone.
     std::int32_t idom = -1;
     bool loopHead = false;  // a back edge goes here
 };

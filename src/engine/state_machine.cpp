@@ -1,6 +1,7 @@
 #include "engine/state_machine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "abc/abc_file.h"
 #include "abc/records.h"
@@ -70,15 +71,13 @@ public:
         state_.emitAt(indent, "}");
         // Temporaries were met as the blocks printed: declared before the loop.
         std::size_t at = declarationsAt_ + (lines.insertions() - insertionsBefore);
-        for (std::size_t i = 0; i < stackNames_.size(); ++i) {
-            lines.insertLine(at + i, indent, "var " + stackNames_[i] + ":*;");
+        declarations_.insert(declarations_.begin(), stackNames_.begin(), stackNames_.end());
+        for (std::size_t i = 0; i < declarations_.size(); ++i) {
+            lines.insertLine(at + i, indent, "var " + declarations_[i] + ":*;");
         }
     }
 
 private:
-    // The indent of the statements of a case.
-    int caseIndent() const { return state_.baseIndent + 2; }
-
     const std::string& stackName(std::size_t depth) {
         while (stackNames_.size() <= depth) {
             stackNames_.push_back(freshName(state_, "_stack" + std::to_string(stackNames_.size())));
@@ -120,25 +119,36 @@ private:
         return false;
     }
 
-    // Stores what is left on the stack into the carrying variables, so that
-    // the block an edge goes to finds it there; each value runs once, in
-    // the order it was pushed.
-    void carryStack() {
+    // Stores what is left on the stack, but for its top `operands` values,
+    // into the carrying variables, so that the block an edge goes to finds
+    // it there; each value runs once, in the order it was pushed. The stack
+    // then holds the variables, and an operand that is a copy of a carried
+    // value (a dup) reads its variable.
+    void carryStack(std::size_t operands = 0) {
         std::vector<ExprItem*>& stack = state_.exprStack;
-        for (std::size_t i = 0; i < stack.size(); ++i) {
-            ExprItem* item = stack[i];
+        const std::size_t carried = stack.size() > operands ? stack.size() - operands : 0;
+        std::vector<ExprItem*> originals(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(carried));
+        for (std::size_t i = 0; i < carried; ++i) {
+            ExprItem* item = originals[i];
             if (item->scopeKind != ExprItem::Value) {
                 continue;  // a scope the source never names: carried as it is
             }
             const std::string& name = stackName(i);
-            if (item->text != name) {
-                auto earlier = std::find(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(i), item);
-                std::string value = earlier != stack.begin() + static_cast<std::ptrdiff_t>(i)
-                                        ? stackName(static_cast<std::size_t>(earlier - stack.begin()))
-                                        : item->text;
-                if (value != name) {
-                    state_.emit(name + " = " + value + ";");
-                }
+            auto earlier = std::find(originals.begin(), originals.begin() + static_cast<std::ptrdiff_t>(i), item);
+            std::string value = earlier != originals.begin() + static_cast<std::ptrdiff_t>(i)
+                                    ? stackName(static_cast<std::size_t>(earlier - originals.begin()))
+                                    : item->text;
+            if (value != name) {
+                state_.emit(name + " = " + value + ";");
+            }
+            ExprItem* variable = state_.make(item->type, name);
+            variable->isVariable = true;
+            stack[i] = variable;
+        }
+        for (std::size_t i = carried; i < stack.size(); ++i) {
+            auto copied = std::find(originals.begin(), originals.end(), stack[i]);
+            if (copied != originals.end()) {
+                stack[i] = stack[static_cast<std::size_t>(copied - originals.begin())];
             }
         }
     }
@@ -179,19 +189,109 @@ private:
         state_.emit(goTo(to));
     }
 
+    // The variable that holds what the handler of exception entry `entry`
+    // caught, declared with the state.
+    const std::string& caughtName(std::uint32_t entry) {
+        auto found = caughtNames_.find(entry);
+        if (found != caughtNames_.end()) {
+            return found->second;
+        }
+        const ExceptionInfo& info = state_.body.exception[entry];
+        std::string base = info.var_name != 0 ? state_.context.resolvedNameText(info.var_name) : "_caught";
+        std::string name = freshName(state_, base.empty() ? "_caught" : base);
+        declarations_.push_back(name);
+        return caughtNames_.emplace(entry, std::move(name)).first->second;
+    }
+
+    static bool isCatchScope(const ExprItem* item) { return item && item->scopeKind == ExprItem::CatchScope; }
+
+    // The scope a handler makes for its caught value (newcatch) and the
+    // stores and reads of its slot: the caught value is a variable of the
+    // body here, as no catch block holds it. False for other instructions.
+    bool readCatchScope(const Instruction& instruction) {
+        std::vector<ExprItem*>& stack = state_.exprStack;
+        const std::uint8_t opcode = instruction.opcode;
+        if (opcode == 0x5A) {  // newcatch
+            if (instruction.index >= state_.body.exception.size()) {
+                state_.rejected = true;
+                return true;
+            }
+            ExprItem* scope = state_.make(0, caughtName(instruction.index));
+            scope->scopeKind = ExprItem::CatchScope;
+            scope->value = static_cast<int>(instruction.index);
+            state_.push(scope);
+            return true;
+        }
+        if (opcode == 0x6D && stack.size() >= 2 && isCatchScope(stack[stack.size() - 2])) {  // setslot
+            ExprItem* value = state_.pop();
+            ExprItem* scope = state_.pop();
+            if (value->text != scope->text) {
+                state_.emit(scope->text + " = " + value->text + ";");
+            }
+            return true;
+        }
+        if (opcode == 0x6C && !stack.empty() && isCatchScope(stack.back())) {  // getslot
+            ExprItem* scope = state_.pop();
+            ExprItem* value = state_.make(0, scope->text);
+            value->isVariable = true;
+            state_.push(value);
+            return true;
+        }
+        const bool setLocal = opcode == 0x63 || (opcode >= 0xD4 && opcode <= 0xD7);
+        if (setLocal && !stack.empty() && isCatchScope(stack.back())) {
+            const std::uint32_t index = opcode == 0x63 ? instruction.index : opcode - 0xD4u;
+            ExprItem* scope = state_.pop();
+            if (index < kRegisterCount) {
+                state_.registers[index] = scope;
+            }
+            return true;
+        }
+        return false;
+    }
+
     bool runInstruction(const Instruction& instruction) {
         const OpcodeRow* row = opcodeRow(instruction.opcode);
         if (!row) {
             return false;
         }
         state_.next = instruction.offset + instruction.length;
-        row->handler(state_, instruction);
+        if (!readCatchScope(instruction)) {
+            row->handler(state_, instruction);
+        }
         ++state_.instructionCount;
         state_.spend(1 + instruction.caseOffsets.size());
         return !state_.rejected;
     }
 
+    // A block inside exception ranges prints in a try whose catches hand
+    // the caught value to the handlers' cases, in the table's order.
     bool printBlock(std::uint32_t b) {
+        const FlowBlock& block = graph_.blocks[b];
+        if (block.handlers.empty()) {
+            return printBlockBody(b);
+        }
+        state_.emit("try");
+        state_.emit("{");
+        state_.blockStack.emplace_back(BlockKind::If, static_cast<std::uint32_t>(state_.body.code.size()));
+        const bool read = printBlockBody(b);
+        state_.blockStack.pop_back();
+        state_.emit("}");
+        if (thrownName_.empty()) {
+            thrownName_ = freshName(state_, "_thrown");
+        }
+        for (const auto& [entry, handler] : block.handlers) {
+            const ExceptionInfo& info = state_.body.exception[entry];
+            const std::string type = info.exc_type != 0 ? state_.context.resolvedNameText(info.exc_type) : "*";
+            state_.emit("catch(" + thrownName_ + ":" + type + ")");
+            state_.emit("{");
+            state_.emitAt(state_.statementIndent() + 1, stackName(0) + " = " + thrownName_ + ";");
+            state_.emitAt(state_.statementIndent() + 1, goTo(handler));
+            state_.emit("}");
+        }
+        return read;
+    }
+
+    bool printBlockBody(std::uint32_t b) {
         const FlowBlock& block = graph_.blocks[b];
         enterBlock(b);
         const Instruction& last = graph_.code[block.last];
@@ -226,8 +326,8 @@ private:
             return true;
         }
         if (last.opcode == kLookupSwitch) {
+            carryStack(1);
             ExprItem* index = state_.pop();
-            carryStack();
             // The instruction takes its number as an int: a switch compares
             // strictly, so anything else is converted as the player does.
             std::string number = index->text.empty() ? "undefined" : index->text;
@@ -238,8 +338,9 @@ private:
             return true;
         }
         if (isConditionalBranch(last.opcode)) {
+            const bool oneOperand = last.opcode == 0x11 || last.opcode == 0x12;
+            carryStack(oneOperand ? 1 : 2);
             BranchConditions conditions = branchConditions(state_, last);
-            carryStack();
             const std::int64_t target = jumpTarget(last);
             std::int32_t taken =
                 target >= 0 && target <= 0xFFFFFFFFLL ? graph_.blockAt(static_cast<std::uint32_t>(target)) : -1;
@@ -248,7 +349,7 @@ private:
                 noteDepth(static_cast<std::uint32_t>(taken), state_.exprStack.size(), block.start);
                 state_.emit("if(" + conditions.taken + ")");
                 state_.emit("{");
-                state_.emitAt(caseIndent() + 1, goTo(static_cast<std::uint32_t>(taken)));
+                state_.emitAt(state_.statementIndent() + 1, goTo(static_cast<std::uint32_t>(taken)));
                 state_.emit("}");
             }
             if (fall >= 0) {
@@ -268,7 +369,7 @@ private:
             std::int64_t target = std::int64_t{instruction.offset} + displacement;
             return target >= 0 && target <= 0xFFFFFFFFLL ? graph_.blockAt(static_cast<std::uint32_t>(target)) : -1;
         };
-        const int indent = caseIndent();
+        const int indent = state_.statementIndent();
         state_.emit("switch(" + index + ")");
         state_.emit("{");
         for (std::size_t i = 0; i < instruction.caseOffsets.size(); ++i) {
@@ -294,6 +395,10 @@ private:
     std::string stateName_;
     std::string loopLabel_;
     std::vector<std::string> stackNames_;
+    // Variables met while printing, declared with the carrying ones.
+    std::vector<std::string> declarations_;
+    std::unordered_map<std::uint32_t, std::string> caughtNames_;  // by exception entry
+    std::string thrownName_;                                      // the variable of every catch clause
     std::vector<int> entryDepth_;
     // The scope objects an edge carries in, by block and stack slot.
     std::vector<std::vector<ExprItem*>> carriedScopes_;
@@ -303,15 +408,7 @@ private:
 }  // namespace
 
 bool canPrintStateMachine(const FlowGraph& graph) {
-    if (!graph.faults.empty() || graph.blocks.empty()) {
-        return false;
-    }
-    for (const FlowBlock& block : graph.blocks) {
-        if (block.reachable && !block.handlers.empty()) {
-            return false;
-        }
-    }
-    return true;
+    return graph.faults.empty() && !graph.blocks.empty();
 }
 
 void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why) {

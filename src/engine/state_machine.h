@@ -9,8 +9,8 @@ namespace tolvask {
 class BodyState;
 struct FlowGraph;
 
-// Whether the body can print in this form: its exception ranges are kept
-// only when none covers a block it prints (a form with them is to come).
+// Whether the body can print in this form: its graph stands for all of its
+// code (no jump into an instruction, no range outside the code).
 bool canPrintStateMachine(const FlowGraph& graph);
 
 // Prints the body as

@@ -67,7 +67,7 @@ TEST(engine_FlowGraph, LoopsWithOneEntryAndWithTwo) {
 
 TEST(engine_FlowGraph, ExceptionEdgesGoToTheHandlers) {
     FlowCode f;
-    f.at("from").put(Code().pushbyte(1).pop()).at("to").jump("end");
+    f.at("from").put(Code().getglobalscope().pop()).at("to").jump("end");
     f.at("handler").put(Code().pop()).at("end").put(Code().returnvoid());
     ExceptionInfo entry;
     entry.from = f.offsetOf("from");

@@ -3,6 +3,7 @@
 // dispatch the pass does not read, values carried across an edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,44 @@ TEST_F(engine_StateMachine, AValueAcrossAnEdgeIsCarriedInAVariable) {
     ASSERT_TRUE(printsStateMachineWith(lines, {"var _stack1:*;", "trace(_stack1);"})) << listing(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = param2 + 1;"), 1) << listing(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = 2;"), 1) << listing(lines);
+}
+
+// A block inside a try range prints in a try whose catch hands the caught
+// value to the handler's case; the handler's catch scope is a variable.
+TEST_F(engine_StateMachine, ExceptionRangesAreKeptInEachCase) {
+    std::uint32_t error = h.name("Error");
+    FlowCode f;
+    f.put(Code().getlocal1()).iftrue("L2");
+    f.at("L1").put(Code().label().getlocal2()).iffalse("T0");
+    f.at("L2").put(Code().label().getlocal3()).iftrue("L1");
+    f.at("T0").put(traceByte(1)).at("T1").jump("E");
+    f.at("H").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).dup().pushscope().swap().setslot(1));
+    f.put(Code().findpropstrict(trace).getscopeobject(1).getslot(1).callpropvoid(trace, 1).popscope().kill(5));
+    f.at("E").put(Code().returnvoid());
+    MethodShape shape = threeParameters;
+    shape.exceptions = {ExceptionSpec{f.offsetOf("T0"), f.offsetOf("T1"), f.offsetOf("H"), error, h.name("e")}};
+    Lines lines = run(f, shape);
+    const std::string handler = "_state = " + at(f, "H") + "; continue states;";
+    const Lines tryAndCatch = {
+        "\tcase " + at(f, "T0") + ":",
+        "\t\ttry",
+        "\t\t{",
+        "\t\t\ttrace(1);",
+        "\t\t}",
+        "\t\tcatch(_thrown:Error)",
+        "\t\t{",
+        "\t\t\t_stack0 = _thrown;",
+        "\t\t\t" + handler,
+        "\t\t}",
+        "\tcase " + at(f, "T1") + ":",
+        "\t\t_state = " + at(f, "E") + "; continue states;",
+        "\tcase " + at(f, "H") + ":",
+        "\t\te = _stack0;",
+        "\t\ttrace(e);",
+    };
+    auto from = std::search(lines.begin(), lines.end(), tryAndCatch.begin(), tryAndCatch.end());
+    EXPECT_NE(from, lines.end()) << listing(lines);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"var _stack0:*;", "var e:*;"})) << listing(lines);
 }
 
 // A structured body prints as the pass prints it: no state machine.

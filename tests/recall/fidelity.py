@@ -23,6 +23,8 @@ AS3CHECK_SETUP_TIMEOUT = 900
 
 # A method the engine gave up on ends with a marker line of this form.
 MARKER = re.compile(r"// TODO: (.*)")
+# A body no structure fits begins with this line.
+STATE_MACHINE = re.compile(r"^\s*// .*: printed as a state machine$", re.M)
 # An if whose block holds nothing: the bytecode of the corpus has no such branch.
 EMPTY_IF = re.compile(r"\bif\s*\((?:[^{};]|\n)*\)\s*\{\s*\}")
 
@@ -85,15 +87,17 @@ def source_files(outdir):
 
 
 def text_counts(outdir):
-    """Marker lines by reason, and empty if blocks, in an export."""
-    markers, empty_ifs = {}, 0
+    """Marker lines by reason, empty if blocks, and bodies printed as a state machine, in an
+    export."""
+    markers, empty_ifs, machines = {}, 0, 0
     for path in source_files(outdir):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         for reason in MARKER.findall(text):
             markers[reason] = markers.get(reason, 0) + 1
         empty_ifs += len(EMPTY_IF.findall(text))
-    return markers, empty_ifs
+        machines += len(STATE_MACHINE.findall(text))
+    return markers, empty_ifs, machines
 
 
 # An instruction of `tolvask-cli bytecode`: "  OFFSET  MNEMONIC [operands]"; a branch shows "-> TARGET".
@@ -224,10 +228,11 @@ def measure(cli, work, files=None, jobs=2, corpus=CORPUS, count_branches=False):
                 add_figures(kinds[kind], document[kind])
             add_figures(kinds["script strings"], document["script_level"]["strings"])
             add_figures(kinds["script names"], document["script_level"]["names"])
-        markers, empty_ifs = text_counts(outdir) if os.path.isdir(outdir) else ({}, 0)
+        markers, empty_ifs, machines = text_counts(outdir) if os.path.isdir(outdir) else ({}, 0, 0)
         results.append({"name": name, "outdir": outdir, "swf": os.path.join(corpus, name),
                         "export": status, "export_last": last, "classes": classes,
                         "kinds": kinds, "markers": markers, "empty_ifs": empty_ifs,
+                        "state_machines": machines,
                         "empty_branches": bytecode_empty_branches(cli, os.path.join(corpus, name), jobs)
                         if count_branches else None})
     return results
@@ -249,7 +254,7 @@ def shown(value):
 
 def total_of(results):
     """The figures of all files together."""
-    total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0,
+    total = {"name": "all files", "kinds": {}, "markers": {}, "empty_ifs": 0, "state_machines": 0,
              "empty_branches": None if all(r.get("empty_branches") is None for r in results)
              else sum(r["empty_branches"] or 0 for r in results)}
     if results and all("syntax" in r for r in results):
@@ -261,6 +266,7 @@ def total_of(results):
         for reason, n in r["markers"].items():
             total["markers"][reason] = total["markers"].get(reason, 0) + n
         total["empty_ifs"] += r["empty_ifs"]
+        total["state_machines"] += r.get("state_machines", 0)
     return total
 
 
@@ -277,11 +283,12 @@ def table(results):
     """One line per file and one for all: set recall of strings (and occurrences), names (and
     occurrences), numbers, script-level strings and names; marker lines; empty if blocks, and
     beside them the branches to the next instruction the bytecode has (the empty ifs the
-    source had: e.if minus b.if were made by the decompiler); and, once add_syntax has run,
+    source had: e.if minus b.if were made by the decompiler); bodies printed as a state
+    machine; and, once add_syntax has run,
     the files as3check rejects of those written."""
     with_syntax = bool(results) and all("syntax" in r for r in results)
-    row = "%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s %5s" + (" %7s" if with_syntax else "")
-    head = ("file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if", "b.if")
+    row = "%-44s %6s %6s %6s %6s %6s %6s %6s %5s %5s %5s %4s" + (" %7s" if with_syntax else "")
+    head = ("file", "str", "occ", "names", "occ", "num", "s.str", "s.nam", "TODO", "e.if", "b.if", "sm")
     lines = [row % (head + (("as3bad",) if with_syntax else ()))]
     for r in results + [total_of(results)]:
         for kind in KINDS:
@@ -290,6 +297,7 @@ def table(results):
                  shown(set_pct(r, "names")), shown(occ_pct(r, "names")), shown(set_pct(r, "numbers")),
                  shown(set_pct(r, "script strings")), shown(set_pct(r, "script names")),
                  str(sum(r["markers"].values())), str(r["empty_ifs"]),
-                 "-" if r.get("empty_branches") is None else str(r["empty_branches"]))
+                 "-" if r.get("empty_branches") is None else str(r["empty_branches"]),
+                 str(r.get("state_machines", 0)))
         lines.append(row % (cells + ((syntax_shown(r),) if with_syntax else ())))
     return lines
