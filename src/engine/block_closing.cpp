@@ -2,6 +2,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/e4x_filters.h"
+#include "engine/opcodes.h"
 #include "engine/value_joins.h"
 #include "structure/operators.h"
 #include "structure/output_lines.h"
@@ -39,7 +40,6 @@ bool tryRangeEnded(BodyState& state, const ControlBlock& block, std::uint32_t of
     if (!range) {
         return false;
     }
-    constexpr int kJump = 0x10;
     return offset == range->target ||
            (offset == range->to && state.codeByte(skipDebugInstructions(state, offset)) != kJump);
 }

@@ -5,6 +5,7 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 #include "names/multiname_text.h"
 #include "names/obfuscated_names.h"
 #include "names/parameter_names.h"
@@ -24,9 +25,6 @@ std::int64_t readRegister(const Instruction& instruction) {
     }
     return instruction.opcode == 0x62 ? std::int64_t{instruction.index} : -1;
 }
-
-constexpr std::uint8_t kSetSlot = 0x6D;
-constexpr std::uint8_t kGetScopeObject = 0x65;
 
 }  // namespace
 

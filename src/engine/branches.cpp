@@ -3,6 +3,7 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/handlers.h"
+#include "engine/opcodes.h"
 #include "engine/value_joins.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -10,11 +11,6 @@
 
 namespace tolvask::handlers {
 namespace {
-
-constexpr std::uint8_t kIfTrue = 0x11;
-constexpr std::uint8_t kIfFalse = 0x12;
-constexpr std::uint8_t kIfStrictNe = 0x1A;
-constexpr std::uint8_t kDup = 0x2A;
 
 // Each two-operand branch tests one comparison, and is taken when it holds
 // or when it does not.

@@ -5,21 +5,11 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 #include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kNop = 0x02;
-constexpr std::uint8_t kIfTrue = 0x11;
-constexpr std::uint8_t kIfFalse = 0x12;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kPop = 0x29;
-constexpr std::uint8_t kDup = 0x2A;
-constexpr std::uint8_t kConvertB = 0x76;
-constexpr std::uint8_t kCoerceA = 0x82;
-constexpr std::uint8_t kCoerceB = 0x81;
-constexpr std::uint8_t kNot = 0x96;
 
 // A copied operand passes through at most this many branches before one
 // reads it for good; longer runs are no condition any compiler writes.
@@ -28,36 +18,6 @@ constexpr int kMaxLandingSteps = 64;
 // chain may have: joining costs the cube of the parts.
 constexpr int kMaxChainWalk = 2048;
 constexpr std::size_t kMaxChainParts = 64;
-
-// Instructions that end a statement or change the flow: no part of a
-// condition holds one. A pop does only after the branch of a copied operand.
-constexpr std::uint8_t kStatementOpcodes[] = {
-    0x03,                          // throw
-    0x05,                          // setsuper
-    0x06, 0x07,                    // dxns, dxnslate
-    0x08,                          // kill
-    0x09,                          // label: a loop begins
-    0x10,                          // jump
-    0x1B,                          // lookupswitch
-    0x1C, 0x1D, 0x30,              // pushwith, popscope, pushscope
-    0x29,                          // pop
-    0x32,                          // hasnext2: the test of a for-in loop
-    0x47, 0x48,                    // returnvoid, returnvalue
-    0x49, 0x4E, 0x4F,              // constructsuper, callsupervoid, callpropvoid
-    0x5A,                          // newcatch
-    0x61, 0x68, 0x6D, 0x6F,        // setproperty, initproperty, setslot, setglobalslot
-    0x63, 0xD4, 0xD5, 0xD6, 0xD7,  // setlocal
-    0x78,                          // checkfilter
-    0x92, 0x94, 0xC2, 0xC3,        // inclocal, declocal, inclocal_i, declocal_i
-};
-
-bool isConditional(std::uint8_t opcode) {
-    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
-}
-
-bool endsStatement(std::uint8_t opcode) {
-    return std::find(std::begin(kStatementOpcodes), std::end(kStatementOpcodes), opcode) != std::end(kStatementOpcodes);
-}
 
 struct Scanned {
     std::uint32_t offset = 0;
@@ -82,7 +42,7 @@ public:
                 break;
             }
             Scanned scanned{offset, offset + instruction.length, instruction.opcode, -1};
-            if (isConditional(instruction.opcode) || instruction.opcode == 0x10) {
+            if (isConditionalBranch(instruction.opcode) || instruction.opcode == 0x10) {
                 scanned.target = std::int64_t{scanned.end} + instruction.offsetOperand;
                 landings_.push_back({scanned.target, offset});
             } else if (instruction.opcode == kLookupSwitch) {
@@ -205,7 +165,7 @@ std::vector<FoundPart> walkBack(const Scan& scan, std::size_t last) {
         if (at.opcode == kPop && j >= 1 && scan.copiedAt(j - 1)) {
             continue;
         }
-        if (isConditional(at.opcode)) {
+        if (isConditionalBranch(at.opcode)) {
             const bool copied = scan.copiedAt(j);
             std::optional<std::uint32_t> target;
             if (copied && at.target > at.offset) {
@@ -374,7 +334,7 @@ void findConditionChains(BodyState& state) {
     }
     for (std::size_t k = list.size(); k-- > 0;) {
         const Scanned& at = list[k];
-        if (claimed[k] || !isConditional(at.opcode) || at.target < 0 || scan.copiedAt(k)) {
+        if (claimed[k] || !isConditionalBranch(at.opcode) || at.target < 0 || scan.copiedAt(k)) {
             continue;
         }
         std::vector<FoundPart> parts = walkBack(scan, k);

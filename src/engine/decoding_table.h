@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/instruction.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 
@@ -26,14 +27,12 @@ struct OpcodeRow {
     bool registerOperand;  // the first u30 names a register
 };
 
-// debug, debugline and debugfile: they print nothing and leave the previous
-// opcode as it was.
-inline bool isDebugOpcode(std::uint8_t opcode) { return opcode == 0xEF || opcode == 0xF0 || opcode == 0xF1; }
-
 // Instructions the rules that look back at the previous opcode see through:
 // the debug ones, and convert_b, which ASC 2.0 puts between the dup of a &&
 // or || operand and its branch.
-inline bool keepsPreviousOpcode(std::uint8_t opcode) { return isDebugOpcode(opcode) || opcode == 0x76; }
+inline bool keepsPreviousOpcode(std::uint8_t opcode) {
+    return isDebugOpcode(opcode) || opcode == kConvertB;
+}
 
 // The row of an opcode, or null when the engine does not decode it.
 const OpcodeRow* opcodeRow(std::uint8_t opcode);

@@ -31,8 +31,6 @@ constexpr std::size_t kMaxBlockDepth = 256;
 
 constexpr const char* kClassWorkLine = "// TODO: decoding stopped: the class took too much work";
 
-bool isBranch(std::uint8_t opcode) { return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A); }
-
 void setUpRegisters(BodyState& state) {
     std::string registerZero = "this";
     if (state.isStatic) {
@@ -118,7 +116,7 @@ void runInstructions(BodyState& state) {
             stopDecoding(state, "// TODO: decoding stopped: the text of this body grew too large");
             return;
         }
-        if ((isBranch(opcode) || opcode == 0x62 || (opcode >= 0xD0 && opcode <= 0xD3)) && state.keepPreviousOpcode) {
+        if ((isConditionalBranch(opcode) || isGetLocal(opcode)) && state.keepPreviousOpcode) {
             state.keepPreviousOpcode = false;
         } else if (!keepsPreviousOpcode(opcode)) {
             state.previousOpcode = opcode;

@@ -10,6 +10,7 @@
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/handlers.h"
+#include "engine/opcodes.h"
 #include "names/multiname_text.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
@@ -17,30 +18,6 @@
 
 namespace tolvask {
 namespace {
-
-namespace op {
-constexpr std::uint8_t kKill = 0x08;
-constexpr std::uint8_t kLabel = 0x09;
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kIfTrue = 0x11;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kPushWith = 0x1C;
-constexpr std::uint8_t kPopScope = 0x1D;
-constexpr std::uint8_t kNextValue = 0x23;
-constexpr std::uint8_t kPushByte = 0x24;
-constexpr std::uint8_t kDup = 0x2A;
-constexpr std::uint8_t kPushString = 0x2C;
-constexpr std::uint8_t kHasNext2 = 0x32;
-constexpr std::uint8_t kConstruct = 0x42;
-constexpr std::uint8_t kConstructProp = 0x4A;
-constexpr std::uint8_t kFindPropStrict = 0x5D;
-constexpr std::uint8_t kGetLex = 0x60;
-constexpr std::uint8_t kSetProperty = 0x61;
-constexpr std::uint8_t kGetProperty = 0x66;
-constexpr std::uint8_t kCheckFilter = 0x78;
-constexpr std::uint8_t kCoerce = 0x80;
-constexpr std::uint8_t kCoerceA = 0x82;
-}  // namespace op
 
 // A condition longer than this is no filter anyone wrote; the bound keeps the
 // scan of a hostile body, full of loops that look like filters, linear.
@@ -56,10 +33,6 @@ struct Step {
     std::uint8_t byte = 0;
     std::int64_t target = -1;  // of a branch or jump
 };
-
-bool isConditionalBranch(std::uint8_t opcode) {
-    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
-}
 
 // The register a getlocal reads or a setlocal writes, or -1.
 std::int64_t registerOf(const Step& step, std::uint8_t longForm, std::uint8_t shortBase) {
@@ -100,7 +73,7 @@ public:
                 step.index = instruction.index;
                 step.second = instruction.second;
                 step.byte = instruction.byte;
-                step.target = instruction.opcode == op::kJump || isConditionalBranch(instruction.opcode)
+                step.target = instruction.opcode == kJump || isConditionalBranch(instruction.opcode)
                                   ? branchTarget(instruction)
                                   : -1;
                 return true;
@@ -128,23 +101,23 @@ private:
 // `new XMLList("")`, as a literal `<></>` or a call builds it; `step` is left
 // on its last instruction.
 bool readsNewList(const StepReader& reader, Step& step) {
-    if (step.opcode == op::kFindPropStrict && reader.nameIs(step.index, "XMLList")) {
+    if (step.opcode == kFindPropStrict && reader.nameIs(step.index, "XMLList")) {
         std::uint32_t name = step.index;
         if (!reader.next(step)) {
             return false;
         }
-        if (step.opcode == op::kPushString) {
-            return reader.emptyString(step.index) && reader.next(step) && step.opcode == op::kConstructProp &&
+        if (step.opcode == kPushString) {
+            return reader.emptyString(step.index) && reader.next(step) && step.opcode == kConstructProp &&
                    step.index == name && step.second == 1;
         }
-        if (step.opcode != op::kGetProperty || step.index != name) {
+        if (step.opcode != kGetProperty || step.index != name) {
             return false;
         }
-    } else if (step.opcode != op::kGetLex || !reader.nameIs(step.index, "XMLList")) {
+    } else if (step.opcode != kGetLex || !reader.nameIs(step.index, "XMLList")) {
         return false;
     }
-    return reader.next(step) && step.opcode == op::kPushString && reader.emptyString(step.index) &&
-           reader.next(step) && step.opcode == op::kConstruct && step.index == 1;
+    return reader.next(step) && step.opcode == kPushString && reader.emptyString(step.index) && reader.next(step) &&
+           step.opcode == kConstruct && step.index == 1;
 }
 
 // What the scan knows of a filter loop while it reads it.
@@ -160,10 +133,10 @@ struct LoopParts {
 // From the checkfilter to the jump to the loop's test.
 bool readHead(const StepReader& reader, std::uint32_t checkFilter, LoopParts& parts) {
     Step step;
-    if (!reader.at(checkFilter, step) || step.opcode != op::kCheckFilter || !reader.next(step)) {
+    if (!reader.at(checkFilter, step) || step.opcode != kCheckFilter || !reader.next(step)) {
         return false;
     }
-    if (step.opcode == op::kCoerceA && !reader.next(step)) {
+    if (step.opcode == kCoerceA && !reader.next(step)) {
         return false;
     }
     parts.list = writtenRegister(step);
@@ -171,15 +144,15 @@ bool readHead(const StepReader& reader, std::uint32_t checkFilter, LoopParts& pa
         return false;
     }
     // The index may be set to 0 here rather than before the list is read.
-    if (step.opcode == op::kPushByte && step.byte == 0 && !(reader.next(step) && writtenRegister(step) >= 0 &&
-                                                            reader.next(step))) {
+    if (step.opcode == kPushByte && step.byte == 0 &&
+        !(reader.next(step) && writtenRegister(step) >= 0 && reader.next(step))) {
         return false;
     }
     if (!readsNewList(reader, step) || !reader.next(step)) {
         return false;
     }
     parts.result = writtenRegister(step);
-    if (parts.result < 0 || !reader.next(step) || step.opcode != op::kJump || step.target <= step.end) {
+    if (parts.result < 0 || !reader.next(step) || step.opcode != kJump || step.target <= step.end) {
         return false;
     }
     parts.body = step.end;
@@ -194,14 +167,14 @@ bool readItemScope(const StepReader& reader, LoopParts& parts) {
     if (!reader.at(parts.body, step)) {
         return false;
     }
-    if (step.opcode == op::kLabel && !reader.next(step)) {
+    if (step.opcode == kLabel && !reader.next(step)) {
         return false;
     }
     if (readRegister(step) != parts.list || !reader.next(step)) {
         return false;
     }
     parts.index = readRegister(step);
-    if (parts.index < 0 || !reader.next(step) || step.opcode != op::kNextValue) {
+    if (parts.index < 0 || !reader.next(step) || step.opcode != kNextValue) {
         return false;
     }
     // setlocal item; getlocal item; dup; setlocal scope copy; pushwith
@@ -209,12 +182,12 @@ bool readItemScope(const StepReader& reader, LoopParts& parts) {
         if (!reader.next(step)) {
             return false;
         }
-        if (step.opcode == op::kPushWith) {
+        if (step.opcode == kPushWith) {
             parts.loop.conditionStart = step.end;
             return true;
         }
-        bool keeps = writtenRegister(step) >= 0 || readRegister(step) >= 0 || step.opcode == op::kDup ||
-                     step.opcode == op::kCoerceA || step.opcode == op::kCoerce;
+        bool keeps = writtenRegister(step) >= 0 || readRegister(step) >= 0 || step.opcode == kDup ||
+                     step.opcode == kCoerceA || step.opcode == kCoerce;
         if (!keeps) {
             return false;
         }
@@ -244,11 +217,11 @@ bool readCondition(const StepReader& reader, LoopParts& parts) {
         return false;
     }
     std::size_t last = steps.size();
-    while (last > 0 && steps[last - 1].opcode == op::kKill) {
+    while (last > 0 && steps[last - 1].opcode == kKill) {
         --last;
     }
     // popscope, then getlocal result, getlocal index, getlocal item, setproperty before it.
-    if (last < 6 || steps[last - 1].opcode != op::kPopScope || steps[last - 2].opcode != op::kSetProperty ||
+    if (last < 6 || steps[last - 1].opcode != kPopScope || steps[last - 2].opcode != kSetProperty ||
         readRegister(steps[last - 3]) < 0 || readRegister(steps[last - 4]) < 0 ||
         readRegister(steps[last - 5]) != parts.result) {
         return false;
@@ -262,7 +235,7 @@ bool readCondition(const StepReader& reader, LoopParts& parts) {
         const Step& inner = steps[i];
         bool outside = inner.target >= 0 && (inner.target <= parts.loop.conditionStart ||
                                              inner.target > parts.loop.conditionEnd);
-        if (outside || inner.opcode == op::kLookupSwitch) {
+        if (outside || inner.opcode == kLookupSwitch) {
             return false;
         }
     }
@@ -273,12 +246,12 @@ bool readCondition(const StepReader& reader, LoopParts& parts) {
 // kills, getlocal result and its kill.
 bool readTail(const StepReader& reader, LoopParts& parts) {
     Step step;
-    if (!reader.at(parts.test, step) || step.opcode != op::kHasNext2 || step.index != parts.list ||
-        step.second != parts.index || !reader.next(step) || step.opcode != op::kIfTrue ||
-        step.target != parts.body || !reader.next(step)) {
+    if (!reader.at(parts.test, step) || step.opcode != kHasNext2 || step.index != parts.list ||
+        step.second != parts.index || !reader.next(step) || step.opcode != kIfTrue || step.target != parts.body ||
+        !reader.next(step)) {
         return false;
     }
-    while (step.opcode == op::kKill) {
+    while (step.opcode == kKill) {
         if (!reader.next(step)) {
             return false;
         }
@@ -287,7 +260,7 @@ bool readTail(const StepReader& reader, LoopParts& parts) {
         return false;
     }
     parts.loop.resumeAt = step.end;
-    if (reader.next(step) && step.opcode == op::kKill && step.index == parts.result) {
+    if (reader.next(step) && step.opcode == kKill && step.index == parts.result) {
         parts.loop.resumeAt = step.end;
     }
     return true;
@@ -316,11 +289,11 @@ void findFilterLoops(BodyState& state) {
     Step step;
     for (std::uint32_t offset = 0; offset < code.size() && scan.at(offset, step); offset = step.end) {
         std::int64_t written = writtenRegister(step);
-        if (written >= 0 && previous.opcode == op::kPushByte && previous.byte == 0 && previous.end == step.offset) {
+        if (written >= 0 && previous.opcode == kPushByte && previous.byte == 0 && previous.end == step.offset) {
             zeroStores[static_cast<std::uint32_t>(written)] = {previous.offset, step.end};
         }
         previous = step;
-        if (step.opcode != op::kCheckFilter) {
+        if (step.opcode != kCheckFilter) {
             continue;
         }
         LoopParts parts;

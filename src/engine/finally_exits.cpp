@@ -1,32 +1,18 @@
 // asc.jar's ways through a finally: exits by a return address, returns kept
 // in a register across it, and the rethrow-only handler of a try without catch.
-#include "engine/body_scan.h"
-
 #include <algorithm>
 #include <span>
 #include <unordered_set>
 
 #include "abc/abc_file.h"
+#include "engine/body_scan.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 namespace {
-
-namespace op {
-constexpr std::uint8_t kThrow = 0x03;
-constexpr std::uint8_t kKill = 0x08;
-constexpr std::uint8_t kLabel = 0x09;
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kPushByte = 0x24;
-constexpr std::uint8_t kPop = 0x29;
-constexpr std::uint8_t kDup = 0x2A;
-constexpr std::uint8_t kPushScope = 0x30;
-constexpr std::uint8_t kReturnValue = 0x48;
-constexpr std::uint8_t kNewCatch = 0x5A;
-}  // namespace op
 
 // The register a getlocal reads or a setlocal writes, or -1.
 std::int64_t registerOf(const Instruction& step, std::uint8_t longForm, std::uint8_t shortBase) {
@@ -70,7 +56,7 @@ bool opcodesAt(std::span<const Instruction> steps, std::size_t at, std::initiali
 
 // "getlocal r; kill r; <leaving>" at `at`: the register, or -1.
 std::int64_t returnedRegister(std::span<const Instruction> steps, std::size_t at, std::uint8_t leaving) {
-    if (at + 3 > steps.size() || steps[at + 1].opcode != op::kKill || steps[at + 2].opcode != leaving) {
+    if (at + 3 > steps.size() || steps[at + 1].opcode != kKill || steps[at + 2].opcode != leaving) {
         return -1;
     }
     std::int64_t reg = readRegister(steps[at]);
@@ -80,7 +66,7 @@ std::int64_t returnedRegister(std::span<const Instruction> steps, std::size_t at
 void findFinallyExits(BodyScan& scan, std::span<const Instruction> steps) {
     std::unordered_set<std::uint32_t> returnAddresses;
     for (const Instruction& step : steps) {
-        if (step.opcode == op::kLookupSwitch) {
+        if (step.opcode == kLookupSwitch) {
             for (std::size_t k = 0; k < step.caseOffsets.size(); ++k) {
                 returnAddresses.insert(static_cast<std::uint32_t>(std::int64_t{step.offset} + step.caseOffsets[k]));
             }
@@ -89,19 +75,18 @@ void findFinallyExits(BodyScan& scan, std::span<const Instruction> steps) {
     for (std::size_t j = 1; j + 3 < steps.size(); ++j) {
         const Instruction& jump = steps[j];
         const Instruction& address = steps[j - 1];
-        if (jump.opcode != op::kJump || address.opcode != op::kPushByte ||
-            static_cast<std::int8_t>(address.byte) < 0 || !opcodesAt(steps, j + 1, {op::kLabel, op::kPop, op::kLabel}) ||
-            !returnAddresses.contains(steps[j + 3].offset)) {
+        if (jump.opcode != kJump || address.opcode != kPushByte || static_cast<std::int8_t>(address.byte) < 0 ||
+            !opcodesAt(steps, j + 1, {kLabel, kPop, kLabel}) || !returnAddresses.contains(steps[j + 3].offset)) {
             continue;
         }
         const std::size_t landing = j + 4;
         // The finally handler's own rethrow comes back here too: that jump
         // is how the handler reaches the finally's code, no exit.
-        if (returnedRegister(steps, landing, op::kThrow) >= 0) {
+        if (returnedRegister(steps, landing, kThrow) >= 0) {
             continue;
         }
         scan.finallyExits[jump.offset] = endOf(steps[j + 3]);
-        const std::int64_t returned = returnedRegister(steps, landing, op::kReturnValue);
+        const std::int64_t returned = returnedRegister(steps, landing, kReturnValue);
         if (returned >= 0 && j >= 2 && writtenRegister(steps[j - 2]) == returned) {
             scan.returnsThroughFinally[steps[j - 2].offset] = endOf(steps[landing + 2]);
         }
@@ -113,15 +98,16 @@ bool onlyRethrows(std::span<const Instruction> steps, std::size_t at, std::uint3
     // The set-up pushes the scopes of the body again: a few instructions.
     constexpr std::size_t kMaxSetUp = 16;
     const std::size_t setUpEnd = std::min(steps.size(), at + kMaxSetUp);
-    while (at < setUpEnd && steps[at].opcode != op::kNewCatch) {
+    while (at < setUpEnd && steps[at].opcode != kNewCatch) {
         const std::uint8_t opcode = steps[at].opcode;
-        if (opcode != op::kPushScope && readRegister(steps[at]) < 0) {
+        if (opcode != kPushScope && readRegister(steps[at]) < 0) {
             return false;
         }
         ++at;
     }
-    return at + 4 < steps.size() && steps[at].opcode == op::kNewCatch && steps[at].index == index && steps[at + 1].opcode == op::kDup &&
-           writtenRegister(steps[at + 2]) >= 0 && opcodesAt(steps, at + 3, {op::kPushScope, op::kThrow});
+    return at + 4 < steps.size() && steps[at].opcode == kNewCatch && steps[at].index == index &&
+           steps[at + 1].opcode == kDup && writtenRegister(steps[at + 2]) >= 0 &&
+           opcodesAt(steps, at + 3, {kPushScope, kThrow});
 }
 
 void findRethrowOnlyHandlers(BodyScan& scan, const MethodBodyInfo& body, std::span<const Instruction> steps) {

@@ -6,15 +6,10 @@
 
 #include "abc/records.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kThrow = 0x03;
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kReturnVoid = 0x47;
-constexpr std::uint8_t kReturnValue = 0x48;
 
 // Rounds of the dominator fixpoint: a reducible graph settles in two or
 // three; past this the graph is taken as it stands (hostile shapes only).
@@ -57,17 +52,17 @@ std::optional<std::int64_t> constantDecision(const FlowGraph& graph, const FlowB
     while (i > block.first) {
         const Instruction& before = graph.code[--i];
         switch (before.opcode) {
-            case 0xEF:
-            case 0xF0:
-            case 0xF1:
-                continue;  // debug
-            case 0x26:
+            case kDebug:
+            case kDebugLine:
+            case kDebugFile:
+                continue;
+            case kPushTrue:
                 return 1;
-            case 0x27:
+            case kPushFalse:
                 return 0;
-            case 0x24:
+            case kPushByte:
                 return static_cast<std::int8_t>(before.byte);
-            case 0x25:
+            case kPushShort:
                 return before.index;
             default:
                 return std::nullopt;
@@ -80,7 +75,7 @@ std::optional<std::int64_t> constantDecision(const FlowGraph& graph, const FlowB
 std::vector<std::int64_t> liveTargets(const FlowGraph& graph, const FlowBlock& block) {
     const Instruction& last = graph.code[block.last];
     std::vector<std::int64_t> targets = targetsOf(last);
-    const bool oneOperand = last.opcode == 0x11 || last.opcode == 0x12;
+    const bool oneOperand = last.opcode == kIfTrue || last.opcode == kIfFalse;
     if (!oneOperand && last.opcode != kLookupSwitch) {
         return targets;
     }
@@ -89,7 +84,7 @@ std::vector<std::int64_t> liveTargets(const FlowGraph& graph, const FlowBlock& b
         return targets;
     }
     if (oneOperand) {
-        const bool taken = (*value != 0) == (last.opcode == 0x11);
+        const bool taken = (*value != 0) == (last.opcode == kIfTrue);
         return {targets[taken ? 1 : 0]};
     }
     // A number that names no case goes to the default.
@@ -151,55 +146,8 @@ std::vector<bool> findLeaders(const FlowGraph& graph, std::span<const ExceptionI
     return leader;
 }
 
-// Instructions that never throw: an exception range around a block of
-// nothing else never reaches its handler from there (the landings a
-// finally's code returns to are such blocks).
-bool neverThrows(std::uint8_t opcode) {
-    switch (opcode) {
-        case 0x01:
-        case 0x02:
-        case 0x08:
-        case 0x09:  // bkpt, nop, kill, label
-        case 0x10:
-        case 0x11:
-        case 0x12:
-        case 0x1B:  // jump, iftrue, iffalse, lookupswitch
-        case 0x20:
-        case 0x21:
-        case 0x24:
-        case 0x25:
-        case 0x26:  // pushnull ... pushtrue
-        case 0x27:
-        case 0x28:
-        case 0x29:
-        case 0x2A:
-        case 0x2B:  // pushfalse, pushnan, pop, dup, swap
-        case 0x2C:
-        case 0x2D:
-        case 0x2E:
-        case 0x2F:  // pushstring, pushint, pushuint, pushdouble
-        case 0x47:
-        case 0x62:
-        case 0x63:
-        case 0x76:
-        case 0x82:  // returnvoid, get/setlocal, convert_b, coerce_a
-        case 0xD0:
-        case 0xD1:
-        case 0xD2:
-        case 0xD3:  // getlocal_n
-        case 0xD4:
-        case 0xD5:
-        case 0xD6:
-        case 0xD7:  // setlocal_n
-        case 0xEF:
-        case 0xF0:
-        case 0xF1:  // debug
-            return true;
-        default:
-            return false;
-    }
-}
-
+// A block of instructions that never throw reaches no handler (the landings
+// a finally's code returns to are such blocks).
 bool mayThrow(const FlowGraph& graph, const FlowBlock& block) {
     for (std::uint32_t i = block.first; i <= block.last; ++i) {
         if (!neverThrows(graph.code[i].opcode)) {
@@ -398,15 +346,6 @@ void findDominators(FlowGraph& graph, const NormalGraph& normal, const std::vect
 
 std::int64_t jumpTarget(const Instruction& instruction) {
     return std::int64_t{instruction.offset} + instruction.length + instruction.offsetOperand;
-}
-
-bool isConditionalBranch(std::uint8_t opcode) {
-    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
-}
-
-bool endsBlock(std::uint8_t opcode) {
-    return isConditionalBranch(opcode) || opcode == kJump || opcode == kLookupSwitch || opcode == kThrow ||
-           opcode == kReturnVoid || opcode == kReturnValue;
 }
 
 std::int32_t FlowGraph::blockAt(std::uint32_t offset) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/instruction.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 
@@ -67,11 +68,6 @@ struct FlowGraph {
 
 // Where the instruction's branch or jump goes: its end plus its displacement.
 std::int64_t jumpTarget(const Instruction& instruction);
-// Whether the instruction ends a basic block: a branch, a jump, a
-// lookupswitch, a return or a throw.
-bool endsBlock(std::uint8_t opcode);
-// A conditional branch (it may also fall through).
-bool isConditionalBranch(std::uint8_t opcode);
 
 // Decodes the body once and builds its graph. Work is linear in the size of
 // the code and its exception table, times the depth of the dominator tree.

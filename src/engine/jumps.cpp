@@ -10,20 +10,12 @@
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
 #include "engine/handlers.h"
+#include "engine/opcodes.h"
 #include "structure/output_lines.h"
 #include "structure/print_context.h"
 
 namespace tolvask::handlers {
 namespace {
-
-constexpr int kLabel = 0x09;
-constexpr int kKill = 0x08;
-constexpr int kHasNext2 = 0x32;
-constexpr std::uint8_t kJump = 0x10;
-
-bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
-
-
 
 // Whether the last line printed is a statement of the block at hand that
 // leaves it: a jump after it is never taken, even past a label that no case
@@ -36,15 +28,6 @@ bool lastStatementLeaves(const BodyState& state) {
     }
     return std::any_of(std::begin(kLeaving), std::end(kLeaving),
                        [&](std::string_view start) { return lines.back().text.starts_with(start); });
-}
-
-// Opcodes a loop's test may hold before its branch back: none prints a
-// statement, stores or leaves.
-bool isStatementOpcode(std::uint8_t opcode) {
-    constexpr std::uint8_t kStatements[] = {
-        0x03, 0x08, 0x10, 0x1B, 0x29, 0x47, 0x48, 0x4E, 0x4F, 0x61, 0x63, 0x68, 0x6D, 0x6F, 0xD4, 0xD5, 0xD6, 0xD7,
-    };
-    return std::find(std::begin(kStatements), std::end(kStatements), opcode) != std::end(kStatements);
 }
 
 // Whether `target` is where the test of the innermost do-while loop begins:
@@ -63,11 +46,11 @@ bool beginsDoWhileTest(BodyState& state, std::int64_t target) {
     for (int count = 0; count < kMostInstructions && offset < code.size(); ++count) {
         const OpcodeRow* row = opcodeRow(code[offset]);
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction) ||
-            isStatementOpcode(instruction.opcode)) {
+            endsStatement(instruction.opcode)) {
             return false;
         }
         state.spend(1);
-        if (isBranch(instruction.opcode) && instruction.opcode != kJump) {
+        if (isJumpOrBranch(instruction.opcode) && instruction.opcode != kJump) {
             const std::int64_t to = branchTarget(instruction);
             if (to == loop->loopStart || to == loop->loopStart + 1) {
                 return true;
@@ -277,7 +260,7 @@ void jump(BodyState& state, const Instruction& instruction) {
         state.emit(beginsDoWhileTest(state, target) ? "continue;" : "break;");
         return;
     }
-    if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isBranch(state.previousOpcode) &&
+    if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isJumpOrBranch(state.previousOpcode) &&
         state.context.currentLines->lineBeforeLastIs(LineKind::IfHeader)) {
         // The then-part only left a value: the first half of "c ? a : b".
         block.kind = BlockKind::Conditional;

@@ -8,6 +8,7 @@
 #include "engine/e4x_filters.h"
 #include "engine/handlers.h"
 #include "engine/local_types.h"
+#include "engine/opcodes.h"
 #include "names/multiname_text.h"
 #include "structure/number_text.h"
 #include "structure/operators.h"
@@ -55,7 +56,6 @@ bool isNumberAlready(const BodyState& state, const ExprItem& value) {
 // that converts the value by itself (a Number local as its stores show, a
 // property, a slot, the return of a Number), or on the old value of a step.
 bool compilerConverts(const BodyState& state) {
-    constexpr std::uint8_t kDup = 0x2A;
     std::int64_t at = state.next;
     bool copied = state.codeByte(at) == kDup;
     if (copied) {
@@ -72,7 +72,6 @@ bool compilerConverts(const BodyState& state) {
     if (std::find(std::begin(kStores), std::end(kStores), opcode) != std::end(kStores)) {
         return true;
     }
-    constexpr std::uint8_t kReturnValue = 0x48;
     if (opcode == kReturnValue) {
         return state.method && multinameText(state.abc, state.method->return_type).nameText == "Number";
     }

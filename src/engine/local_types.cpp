@@ -5,6 +5,7 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
@@ -33,11 +34,6 @@ constexpr TypeRow kSteps[] = {
     {0xC2, "int"},
     {0xC3, "int"},  // inclocal_i, declocal_i
 };
-
-constexpr std::uint8_t kCoerce = 0x80;
-constexpr std::uint8_t kDup = 0x2A;
-constexpr std::uint8_t kSetLocal = 0x63;
-constexpr std::uint8_t kSetLocalFirst = 0xD4;  // setlocal_0 .. setlocal_3
 
 template <std::size_t N>
 const char* typeOf(const TypeRow (&rows)[N], std::uint8_t opcode) {

@@ -1,18 +1,13 @@
 // Where each loop of a body begins, is tested and is left.
-#include "engine/body_scan.h"
-
 #include <algorithm>
 #include <map>
 
+#include "engine/body_scan.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kLabel = 0x09;
-
-bool isBranch(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
 struct Branch {
     std::uint32_t offset = 0;
@@ -55,7 +50,7 @@ void findLoops(std::span<const std::uint8_t> code, BodyScan& scan) {
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
             break;
         }
-        if (isBranch(instruction.opcode)) {
+        if (isJumpOrBranch(instruction.opcode)) {
             const std::int64_t target = std::int64_t{offset} + instruction.length + instruction.offsetOperand;
             branches.push_back({offset, instruction.length, target, instruction.opcode == kJump});
         }

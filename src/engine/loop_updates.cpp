@@ -1,22 +1,16 @@
 // The update part of asc.jar's for loops, where a continue of the body goes.
-#include "engine/body_scan.h"
-
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "abc/abc_file.h"
+#include "engine/body_scan.h"
 #include "engine/decoding_table.h"
 #include "engine/instruction.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kLabel = 0x09;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-
-bool isBranchOrJump(std::uint8_t opcode) { return opcode >= 0x0C && opcode <= 0x1A; }
 
 // What the update part of a for loop is made of: reads, steps and stores of
 // locals, constants, arithmetic, conversions and debug records. The locals
@@ -105,7 +99,7 @@ void findLoopUpdates(BodyState& state) {
             break;
         }
         Step step{offset, instruction.opcode, -1};
-        if (isBranchOrJump(instruction.opcode)) {
+        if (isJumpOrBranch(instruction.opcode)) {
             step.target = targetOf(instruction);
             scanned.landings.push_back(step.target);
             if (instruction.opcode == kJump) {

@@ -447,6 +447,11 @@ void setSlot(BodyState& state, const Instruction& instruction) {
         if (!declared && isParameterCopy(state, *value, name)) {
             return;  // the parameter is the variable: the source declared it once, in the header
         }
+        // "fuel--" whose old value a test or an expression goes on to read,
+        // as for a variable of the script.
+        if (declared && state.conditionPrefix.empty() && foldStepIntoCopy(state, *value, name, slot->type_name)) {
+            return;
+        }
         state.emit(declared ? name + " = " + value->text + ";"
                             : "var " + name + ":" + typeText + " = " + value->text + ";");
     } else if (inCatch) {

@@ -2,15 +2,12 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 #include "names/script_definitions.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kGetGlobalScope = 0x64;
-constexpr std::uint8_t kSwap = 0x2B;
-constexpr std::uint8_t kSetSlot = 0x6D;
 
 bool decodeNext(const BodyState& state, std::uint32_t& offset, Instruction& instruction) {
     const auto& code = state.body.code;

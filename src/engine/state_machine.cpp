@@ -9,14 +9,11 @@
 #include "engine/decoding_table.h"
 #include "engine/flow_graph.h"
 #include "engine/instruction.h"
+#include "engine/opcodes.h"
 #include "structure/print_context.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kReturnVoid = 0x47;
 
 // A name no variable or lookup of the body uses: `base`, else `base` with a number.
 std::string freshName(BodyState& state, const std::string& base) {
@@ -211,7 +208,7 @@ private:
     bool readCatchScope(const Instruction& instruction) {
         std::vector<ExprItem*>& stack = state_.exprStack;
         const std::uint8_t opcode = instruction.opcode;
-        if (opcode == 0x5A) {  // newcatch
+        if (opcode == kNewCatch) {
             if (instruction.index >= state_.body.exception.size()) {
                 state_.rejected = true;
                 return true;
@@ -222,7 +219,7 @@ private:
             state_.push(scope);
             return true;
         }
-        if (opcode == 0x6D && stack.size() >= 2 && isCatchScope(stack[stack.size() - 2])) {  // setslot
+        if (opcode == kSetSlot && stack.size() >= 2 && isCatchScope(stack[stack.size() - 2])) {  // setslot
             ExprItem* value = state_.pop();
             ExprItem* scope = state_.pop();
             if (value->text != scope->text) {
@@ -230,16 +227,15 @@ private:
             }
             return true;
         }
-        if (opcode == 0x6C && !stack.empty() && isCatchScope(stack.back())) {  // getslot
+        if (opcode == kGetSlot && !stack.empty() && isCatchScope(stack.back())) {
             ExprItem* scope = state_.pop();
             ExprItem* value = state_.make(0, scope->text);
             value->isVariable = true;
             state_.push(value);
             return true;
         }
-        const bool setLocal = opcode == 0x63 || (opcode >= 0xD4 && opcode <= 0xD7);
-        if (setLocal && !stack.empty() && isCatchScope(stack.back())) {
-            const std::uint32_t index = opcode == 0x63 ? instruction.index : opcode - 0xD4u;
+        if (isSetLocal(opcode) && !stack.empty() && isCatchScope(stack.back())) {
+            const std::uint32_t index = opcode == kSetLocal ? instruction.index : opcode - kSetLocalFirst;
             ExprItem* scope = state_.pop();
             if (index < kRegisterCount) {
                 state_.registers[index] = scope;
@@ -338,7 +334,7 @@ private:
             return true;
         }
         if (isConditionalBranch(last.opcode)) {
-            const bool oneOperand = last.opcode == 0x11 || last.opcode == 0x12;
+            const bool oneOperand = last.opcode == kIfTrue || last.opcode == kIfFalse;
             carryStack(oneOperand ? 1 : 2);
             BranchConditions conditions = branchConditions(state_, last);
             const std::int64_t target = jumpTarget(last);
@@ -408,7 +404,13 @@ private:
 }  // namespace
 
 bool canPrintStateMachine(const FlowGraph& graph) {
-    return graph.faults.empty() && !graph.blocks.empty();
+    if (!graph.faults.empty() || graph.blocks.empty()) {
+        return false;
+    }
+    // A with scope lasts from its pushwith to its popscope whatever blocks
+    // lie between: no case can hold it as a with statement.
+    return std::none_of(graph.code.begin(), graph.code.end(),
+                        [](const Instruction& instruction) { return instruction.opcode == kPushWith; });
 }
 
 void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why) {

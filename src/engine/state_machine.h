@@ -10,7 +10,8 @@ class BodyState;
 struct FlowGraph;
 
 // Whether the body can print in this form: its graph stands for all of its
-// code (no jump into an instruction, no range outside the code).
+// code (no jump into an instruction, no range outside the code), and it
+// opens no with scope.
 bool canPrintStateMachine(const FlowGraph& graph);
 
 // Prints the body as

@@ -6,6 +6,7 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 
@@ -94,7 +95,6 @@ bool storesIntoLocalNext(const BodyState& state, std::uint32_t temporary) {
 // asc keeps the value of a script's last statement in a temporary for the
 // return that ends its initializer: the value is the statement.
 bool returnedNext(const BodyState& state, std::uint32_t temporary) {
-    constexpr std::uint8_t kReturnValue = 0x48;
     if (!state.initialisesScript()) {
         return false;
     }
@@ -130,7 +130,6 @@ bool keepInTemporary(BodyState& state, ExprItem* value, std::uint32_t index) {
 }
 
 void findTemporaries(BodyState& state) {
-    constexpr std::uint8_t kKill = 0x08;
     state.temporaries.assign(kRegisterCount, false);
     std::span<const std::uint8_t> code = state.body.code;
     Instruction instruction;

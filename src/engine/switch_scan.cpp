@@ -16,21 +16,10 @@
 #include "abc/abc_file.h"
 #include "engine/control_flow.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kKill = 0x08;
-constexpr std::uint8_t kJump = 0x10;
-constexpr std::uint8_t kIfFalse = 0x12;
-constexpr std::uint8_t kLookupSwitch = 0x1B;
-constexpr std::uint8_t kPushByte = 0x24;
-constexpr std::uint8_t kPushShort = 0x25;
-constexpr std::uint8_t kPushFalse = 0x27;
-
-bool isConditionalBranch(std::uint8_t opcode) {
-    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
-}
 
 // One instruction as the scan needs it; debug instructions are left out.
 struct Step {

@@ -8,9 +8,10 @@
 
 #include "abc/abc_file.h"
 #include "abc/code_decoders.h"
-#include "engine/decoding_table.h"
 #include "engine/control_flow.h"
+#include "engine/decoding_table.h"
 #include "engine/handlers.h"
+#include "engine/opcodes.h"
 #include "structure/output_lines.h"
 #include "structure/print_context.h"
 
@@ -31,8 +32,6 @@ SwitchState& switchStateOf(ControlBlock& block) {
     }
     return *block.switchState;
 }
-
-constexpr std::uint8_t kJump = 0x10;
 
 // The target of the jump at `offset`, or -1 when no jump is there.
 std::int64_t jumpTargetAt(const BodyState& state, std::int64_t offset) {
@@ -139,8 +138,6 @@ void openValueSwitch(BodyState& state, const Instruction& instruction, const std
     state.emitAt(indent, "{");
     follow(state, state.innermost().end);
 }
-
-constexpr std::uint8_t kLabel = 0x09;
 
 // Whether the code at `offset` does nothing but leave for `end`: labels and
 // debug instructions, then a jump there. A default like that is the one

@@ -4,16 +4,11 @@
 
 #include "abc/abc_file.h"
 #include "engine/decoding_table.h"
+#include "engine/opcodes.h"
 #include "structure/operators.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kPop = 0x29;
-
-bool isConditionalBranch(std::uint8_t opcode) {
-    return (opcode >= 0x0C && opcode <= 0x0F) || (opcode >= 0x11 && opcode <= 0x1A);
-}
 
 // The level an operator binds at, for the parentheses of its operands.
 Binding levelOf(const char* joiner) {

@@ -4,14 +4,13 @@
 
 #include "abc/abc_file.h"
 #include "engine/handlers.h"
+#include "engine/opcodes.h"
 #include "structure/operators.h"
 #include "structure/print_context.h"
 #include "structure/text_bound.h"
 
 namespace tolvask {
 namespace {
-
-constexpr std::uint8_t kEscapeAttribute = 0x72;
 
 // The bytes a string literal as quoteString writes it stands for; false when
 // the text is no such literal, or holds a byte no XML literal can hold.

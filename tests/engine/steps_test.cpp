@@ -176,5 +176,23 @@ TEST_F(engine_StepsInLoops, AStepInALoopTestStaysInTheTest) {
     }
 }
 
+// A variable a closure shares lives in a slot of the activation (scope 1):
+// "if(fuel-- <= 0)" keeps the old value for its test, as for a register.
+TEST_F(engine_StepsInLoops, AStepOfAnActivationSlotInATestTestsTheOldValue) {
+    std::uint32_t fuel = h.name("fuel");
+    const Code prologue = Code().getlocal0().pushscope().newactivation().dup().setlocal(4).pushscope();
+    const Code declare = Code().getscopeobject(1).pushbyte(3).setslot(1);
+    const Code postDecrement =
+        Code().getscopeobject(1).getslot(1).dup().decrement_i().convert_i().getscopeobject(1).swap().setslot(1);
+    FlowCode f;
+    f.put(prologue).put(declare).put(postDecrement).put(Code().pushbyte(0)).branch(0x0D, "else");
+    f.put(traceByte(1)).at("else").put(traceByte(2)).put(Code().returnvoid());
+    MethodShape shape = threeParameters;
+    shape.traits = {slotTrait(fuel, 1, h.intType)};
+    const Lines lines = run(f, shape);
+    EXPECT_EQ(lines, (Lines{"var fuel:int = 3;", "if(fuel-- <= 0)", "{", "\ttrace(1);", "}", "trace(2);"}))
+        << listing(lines);
+}
+
 }  // namespace
 }  // namespace tolvask
