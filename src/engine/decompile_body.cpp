@@ -103,6 +103,7 @@ void runInstructions(BodyState& state) {
         if (offset < state.decoded.size()) {
             state.decoded[offset] = true;
         }
+        state.branched = state.branched || isJumpOrBranch(opcode) || opcode == kLookupSwitch;
         row->handler(state, instruction);
         if (state.rejected) {
             stopDecoding(state, unrecognisedLine(opcode));
@@ -156,6 +157,32 @@ void setUpState(BodyState& state, int baseIndent, bool nested, std::uint32_t cla
     setUpRegisters(state);
 }
 
+// What the pass did with the body, for the check against its graph.
+PrintedBody printedBody(const BodyState& state, const LineList& lines, std::size_t firstLine) {
+    PrintedBody printed;
+    printed.lines = &lines;
+    printed.firstLine = firstLine;
+    printed.decoded = &state.decoded;
+    printed.unstructured = state.unstructured;
+    const auto& exceptions = state.body.exception;
+    for (std::size_t i = 0; i < exceptions.size(); ++i) {
+        if (i < state.scan.rethrowOnly.size() && state.scan.rethrowOnly[i]) {
+            printed.droppedHandlers.push_back(exceptions[i].target);
+        }
+        printed.hasFinally = printed.hasFinally || isFinallyEntry(exceptions[i]);
+    }
+    return printed;
+}
+
+void finishBody(PrintContext& context, bool nested, std::size_t enclosingTextBound) {
+    context.activeMethods.pop_back();
+    context.bodyTextBound = enclosingTextBound;
+    if (!nested) {
+        context.scopeList.clear();
+        context.itemPool.release();
+    }
+}
+
 // The pass over the body in offset order, with the scans it needs first.
 void runPass(BodyState& state) {
     findTemporaries(state);
@@ -193,53 +220,37 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
 
     LineList& lines = *context.currentLines;
     const std::size_t firstLine = lines.size();
+    const std::size_t declaredSlots = context.declaredSlotOrder.size();
+    BodyState state(context, abc, *body, abc.methodAt(methodIndex));
+    setUpState(state, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
+    runPass(state);
+    // Code without a jump, a branch, a switch or an exception range is one
+    // block: the pass prints it as it runs. Other code is checked against
+    // its flow graph.
+    if (!state.branched && body->exception.empty()) {
+        finishBody(context, nested, enclosingTextBound);
+        return;
+    }
     const FlowGraph graph = buildFlowGraph(body->code, body->exception);
     std::optional<FlowFault> fault = irreducibleLoop(graph);
-    if (!fault || !canPrintStateMachine(graph)) {
-        const auto declaredSlots = context.declaredSlots;
-        BodyState state(context, abc, *body, abc.methodAt(methodIndex));
-        setUpState(state, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
-        runPass(state);
-        if (!fault && !state.stopped && !state.context.work.exhausted()) {
-            PrintedBody printed;
-            printed.lines = &lines;
-            printed.firstLine = firstLine;
-            printed.decoded = &state.decoded;
-            printed.unstructured = state.unstructured;
-            for (std::size_t i = 0; i < body->exception.size(); ++i) {
-                if (i < state.scan.rethrowOnly.size() && state.scan.rethrowOnly[i]) {
-                    printed.droppedHandlers.push_back(body->exception[i].target);
-                }
-                printed.hasFinally = printed.hasFinally || isFinallyEntry(body->exception[i]);
-            }
-            fault = checkPrintedBody(graph, printed);
-        }
-        if (fault && canPrintStateMachine(graph)) {
-            // What the pass printed does not say what the code does: it
-            // goes, and the body prints in the form that needs no structure.
-            lines.truncate(firstLine);
-            context.declaredSlots = declaredSlots;
-            context.scopeList.resize(scopeDepth);
-        } else {
-            if (fault) {
-                lines.insertLine(firstLine, baseIndent,
-                                 "// TODO: " + fault->what + ": the lines below may not say what the code does");
-            }
-            fault.reset();
-        }
+    if (!fault && !state.stopped && !context.work.exhausted()) {
+        fault = checkPrintedBody(graph, printedBody(state, lines, firstLine));
     }
-    if (fault) {
-        BodyState state(context, abc, *body, abc.methodAt(methodIndex));
-        setUpState(state, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
-        findLocalTypes(state);
-        printStateMachine(state, graph, fault->what);
+    if (fault && canPrintStateMachine(graph)) {
+        // What the pass printed does not say what the code does: it goes,
+        // and the body prints in the form that needs no structure.
+        lines.truncate(firstLine);
+        context.forgetDeclaredSlots(declaredSlots);
+        context.scopeList.resize(scopeDepth);
+        BodyState machine(context, abc, *body, abc.methodAt(methodIndex));
+        setUpState(machine, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
+        findLocalTypes(machine);
+        printStateMachine(machine, graph, fault->what);
+    } else if (fault) {
+        lines.insertLine(firstLine, baseIndent,
+                         "// TODO: " + fault->what + ": the lines below may not say what the code does");
     }
-    context.activeMethods.pop_back();
-    context.bodyTextBound = enclosingTextBound;
-    if (!nested) {
-        context.scopeList.clear();
-        context.itemPool.release();
-    }
+    finishBody(context, nested, enclosingTextBound);
 }
 
 }  // namespace tolvask

@@ -22,26 +22,26 @@ std::string offsetText(const char* format, std::int64_t value) {
 }
 
 // The offsets the instruction may go on to, in the order it names them.
-std::vector<std::int64_t> targetsOf(const Instruction& instruction) {
+void targetsOf(const Instruction& instruction, std::vector<std::int64_t>& targets) {
+    targets.clear();
     const std::int64_t after = std::int64_t{instruction.offset} + instruction.length;
     const std::uint8_t opcode = instruction.opcode;
     if (opcode == kThrow || opcode == kReturnVoid || opcode == kReturnValue) {
-        return {};
+        return;
     }
     if (opcode == kJump) {
-        return {jumpTarget(instruction)};
-    }
-    if (isConditionalBranch(opcode)) {
-        return {after, jumpTarget(instruction)};
-    }
-    if (opcode == kLookupSwitch) {
-        std::vector<std::int64_t> targets{std::int64_t{instruction.offset} + instruction.offsetOperand};
+        targets.push_back(jumpTarget(instruction));
+    } else if (isConditionalBranch(opcode)) {
+        targets.push_back(after);
+        targets.push_back(jumpTarget(instruction));
+    } else if (opcode == kLookupSwitch) {
+        targets.push_back(std::int64_t{instruction.offset} + instruction.offsetOperand);
         for (std::int32_t caseOffset : instruction.caseOffsets) {
             targets.push_back(std::int64_t{instruction.offset} + caseOffset);
         }
-        return targets;
+    } else {
+        targets.push_back(after);
     }
-    return {after};
 }
 
 // The value a block's branch or lookupswitch decides on, when the
@@ -72,24 +72,25 @@ std::optional<std::int64_t> constantDecision(const FlowGraph& graph, const FlowB
 }
 
 // The targets of a block's last instruction that can run.
-std::vector<std::int64_t> liveTargets(const FlowGraph& graph, const FlowBlock& block) {
+void liveTargets(const FlowGraph& graph, const FlowBlock& block, std::vector<std::int64_t>& targets) {
     const Instruction& last = graph.code[block.last];
-    std::vector<std::int64_t> targets = targetsOf(last);
+    targetsOf(last, targets);
     const bool oneOperand = last.opcode == kIfTrue || last.opcode == kIfFalse;
     if (!oneOperand && last.opcode != kLookupSwitch) {
-        return targets;
+        return;
     }
     std::optional<std::int64_t> value = constantDecision(graph, block);
     if (!value) {
-        return targets;
+        return;
     }
+    std::int64_t chosen = targets[0];
     if (oneOperand) {
         const bool taken = (*value != 0) == (last.opcode == kIfTrue);
-        return {targets[taken ? 1 : 0]};
+        chosen = targets[taken ? 1 : 0];
+    } else if (*value >= 0 && *value < static_cast<std::int64_t>(last.caseOffsets.size())) {
+        chosen = targets[static_cast<std::size_t>(*value) + 1];  // else the default
     }
-    // A number that names no case goes to the default.
-    const auto cases = static_cast<std::int64_t>(last.caseOffsets.size());
-    return {*value >= 0 && *value < cases ? targets[static_cast<std::size_t>(*value) + 1] : targets[0]};
+    targets.assign(1, chosen);
 }
 
 void decodeAll(std::span<const std::uint8_t> code, FlowGraph& graph) {
@@ -122,6 +123,7 @@ std::vector<bool> findLeaders(const FlowGraph& graph, std::span<const ExceptionI
     if (!graph.code.empty()) {
         leader[0] = true;
     }
+    std::vector<std::int64_t> targets;
     for (const Instruction& instruction : graph.code) {
         if (!endsBlock(instruction.opcode)) {
             continue;
@@ -130,7 +132,7 @@ std::vector<bool> findLeaders(const FlowGraph& graph, std::span<const ExceptionI
         if (static_cast<std::size_t>(after) < size) {
             leader[static_cast<std::size_t>(after)] = true;
         }
-        std::vector<std::int64_t> targets = targetsOf(instruction);
+        targetsOf(instruction, targets);
         for (std::int64_t target : targets) {
             if (target == after && static_cast<std::size_t>(after) >= size) {
                 continue;  // the code ends: the body returns there
@@ -157,42 +159,45 @@ bool mayThrow(const FlowGraph& graph, const FlowBlock& block) {
     return false;
 }
 
-void addEdge(FlowGraph& graph, std::uint32_t from, std::uint32_t to) {
-    graph.blocks[to].predecessors.push_back(from);
-}
-
+// Fills each block's successors and handlers: flat lists the blocks view.
 void linkBlocks(FlowGraph& graph, std::span<const ExceptionInfo> exceptions) {
+    struct Range {
+        std::size_t successors, successorCount, handlers, handlerCount;
+    };
+    std::vector<Range> ranges(graph.blocks.size());
+    std::vector<std::int64_t> targets;
     for (std::uint32_t b = 0; b < graph.blocks.size(); ++b) {
-        FlowBlock& block = graph.blocks[b];
-        for (std::int64_t target : liveTargets(graph, block)) {
+        const FlowBlock& block = graph.blocks[b];
+        Range& range = ranges[b];
+        range.successors = graph.successorList_.size();
+        liveTargets(graph, block, targets);
+        for (std::int64_t target : targets) {
             std::int32_t to =
                 target >= 0 && target <= 0xFFFFFFFFLL ? graph.blockAt(static_cast<std::uint32_t>(target)) : -1;
-            if (to < 0) {
-                continue;
-            }
-            auto toBlock = static_cast<std::uint32_t>(to);
-            if (std::find(block.successors.begin(), block.successors.end(), toBlock) == block.successors.end()) {
-                block.successors.push_back(toBlock);
+            auto first = graph.successorList_.begin() + static_cast<std::ptrdiff_t>(range.successors);
+            if (to >= 0 && std::find(first, graph.successorList_.end(), static_cast<std::uint32_t>(to)) ==
+                               graph.successorList_.end()) {
+                graph.successorList_.push_back(static_cast<std::uint32_t>(to));
             }
         }
-        for (std::uint32_t e = 0; e < exceptions.size() && mayThrow(graph, block); ++e) {
-            const ExceptionInfo& entry = exceptions[e];
-            std::int32_t handler = graph.blockAt(entry.target);
-            if (handler >= 0 && entry.from <= block.start && block.start < entry.to) {
-                block.handlers.emplace_back(e, static_cast<std::uint32_t>(handler));
+        range.successorCount = graph.successorList_.size() - range.successors;
+        range.handlers = graph.handlerList_.size();
+        if (!exceptions.empty() && mayThrow(graph, block)) {
+            for (std::uint32_t e = 0; e < exceptions.size(); ++e) {
+                const ExceptionInfo& entry = exceptions[e];
+                std::int32_t handler = graph.blockAt(entry.target);
+                if (handler >= 0 && entry.from <= block.start && block.start < entry.to) {
+                    graph.handlerList_.emplace_back(e, static_cast<std::uint32_t>(handler));
+                }
             }
         }
+        range.handlerCount = graph.handlerList_.size() - range.handlers;
     }
     for (std::uint32_t b = 0; b < graph.blocks.size(); ++b) {
-        for (std::uint32_t to : graph.blocks[b].successors) {
-            addEdge(graph, b, to);
-        }
-        for (const auto& [entry, handler] : graph.blocks[b].handlers) {
-            if (std::find(graph.blocks[b].successors.begin(), graph.blocks[b].successors.end(), handler) ==
-                graph.blocks[b].successors.end()) {
-                addEdge(graph, b, handler);
-            }
-        }
+        graph.blocks[b].successors = std::span<const std::uint32_t>(graph.successorList_)
+                                         .subspan(ranges[b].successors, ranges[b].successorCount);
+        graph.blocks[b].handlers = std::span<const std::pair<std::uint32_t, std::uint32_t>>(graph.handlerList_)
+                                       .subspan(ranges[b].handlers, ranges[b].handlerCount);
     }
 }
 
@@ -225,21 +230,26 @@ void markReachable(FlowGraph& graph) {
 // the landings a finally's code returns to make no loop of two entries.
 struct NormalGraph {
     std::uint32_t root = 0;
-    std::vector<std::vector<std::uint32_t>> successors;
-    std::vector<std::vector<std::uint32_t>> predecessors;
+    // Edges by their source, and again by their target: node n's are
+    // from[n] .. from[n + 1] of the list.
+    std::vector<std::uint32_t> successorStart, successorList, predecessorStart, predecessorList;
+
+    std::span<const std::uint32_t> successors(std::uint32_t node) const {
+        return std::span<const std::uint32_t>(successorList)
+            .subspan(successorStart[node], successorStart[node + 1] - successorStart[node]);
+    }
+    std::span<const std::uint32_t> predecessors(std::uint32_t node) const {
+        return std::span<const std::uint32_t>(predecessorList)
+            .subspan(predecessorStart[node], predecessorStart[node + 1] - predecessorStart[node]);
+    }
+    std::size_t size() const { return successorStart.size() - 1; }
 };
 
 NormalGraph normalGraph(const FlowGraph& graph) {
     NormalGraph normal;
     const auto count = static_cast<std::uint32_t>(graph.blocks.size());
     normal.root = count;
-    normal.successors.resize(count + 1);
-    normal.predecessors.resize(count + 1);
-    auto link = [&](std::uint32_t from, std::uint32_t to) {
-        normal.successors[from].push_back(to);
-        normal.predecessors[to].push_back(from);
-    };
-    link(count, 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges{{count, 0}};
     std::vector<bool> entered;  // by exception entry: its try's first block is linked
     for (std::uint32_t b = 0; b < count; ++b) {
         const FlowBlock& block = graph.blocks[b];
@@ -247,7 +257,7 @@ NormalGraph normalGraph(const FlowGraph& graph) {
             continue;
         }
         for (std::uint32_t to : block.successors) {
-            link(b, to);
+            edges.emplace_back(b, to);
         }
         for (const auto& [entry, handler] : block.handlers) {
             if (entry >= entered.size()) {
@@ -255,10 +265,26 @@ NormalGraph normalGraph(const FlowGraph& graph) {
             }
             if (!entered[entry]) {
                 entered[entry] = true;
-                link(b, handler);
+                edges.emplace_back(b, handler);
             }
         }
     }
+    auto index = [&](std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& list, bool bySource) {
+        start.assign(count + 2, 0);
+        for (const auto& edge : edges) {
+            ++start[(bySource ? edge.first : edge.second) + 1];
+        }
+        for (std::size_t n = 1; n < start.size(); ++n) {
+            start[n] += start[n - 1];
+        }
+        list.resize(edges.size());
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (const auto& edge : edges) {
+            list[next[bySource ? edge.first : edge.second]++] = bySource ? edge.second : edge.first;
+        }
+    };
+    index(normal.successorStart, normal.successorList, true);
+    index(normal.predecessorStart, normal.predecessorList, false);
     return normal;
 }
 
@@ -267,7 +293,7 @@ NormalGraph normalGraph(const FlowGraph& graph) {
 std::vector<std::uint32_t> reversePostorder(const NormalGraph& normal,
                                             std::vector<std::pair<std::uint32_t, std::uint32_t>>& retreating) {
     enum : std::uint8_t { Unseen, OnPath, Done };
-    std::vector<std::uint8_t> mark(normal.successors.size(), Unseen);
+    std::vector<std::uint8_t> mark(normal.size(), Unseen);
     std::vector<std::uint32_t> order;
     // Explicit stack: a hostile body nests deeper than the call stack would.
     struct Frame {
@@ -278,7 +304,7 @@ std::vector<std::uint32_t> reversePostorder(const NormalGraph& normal,
     mark[normal.root] = OnPath;
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const std::vector<std::uint32_t>& successors = normal.successors[frame.block];
+        const std::span<const std::uint32_t> successors = normal.successors(frame.block);
         if (frame.next == successors.size()) {
             mark[frame.block] = Done;
             order.push_back(frame.block);
@@ -299,7 +325,7 @@ std::vector<std::uint32_t> reversePostorder(const NormalGraph& normal,
 
 // Cooper, Harvey and Kennedy's iterative dominators over reverse postorder.
 void findDominators(FlowGraph& graph, const NormalGraph& normal, const std::vector<std::uint32_t>& order) {
-    const std::size_t count = normal.successors.size();
+    const std::size_t count = normal.size();
     std::vector<std::uint32_t> position(count, 0);
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         position[order[i]] = i;
@@ -323,7 +349,7 @@ void findDominators(FlowGraph& graph, const NormalGraph& normal, const std::vect
         for (std::size_t i = 1; i < order.size(); ++i) {
             const std::uint32_t b = order[i];
             std::int64_t found = -1;
-            for (std::uint32_t p : normal.predecessors[b]) {
+            for (std::uint32_t p : normal.predecessors(b)) {
                 if (idom[p] < 0) {
                     continue;
                 }
@@ -376,6 +402,7 @@ FlowGraph buildFlowGraph(std::span<const std::uint8_t> code, std::span<const Exc
     FlowGraph graph;
     graph.instructionAtOffset_.assign(code.size(), -1);
     graph.blockAtOffset_.assign(code.size(), -1);
+    graph.code.reserve(code.size() / 2 + 1);
     decodeAll(code, graph);
     if (graph.code.empty()) {
         return graph;

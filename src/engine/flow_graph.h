@@ -23,12 +23,11 @@ struct FlowBlock {
     // Blocks the last instruction goes on to, in the order it names them (the
     // fall-through of a conditional branch first, then its target; a
     // lookupswitch's default, then its cases), without repeats.
-    std::vector<std::uint32_t> successors;
+    std::span<const std::uint32_t> successors;
     // Handlers of the exception entries whose range covers the block, in
     // table order: entry index and the handler's block. None when nothing
     // in the block can throw.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> handlers;
-    std::vector<std::uint32_t> predecessors;  // normal and exception edges
+    std::span<const std::pair<std::uint32_t, std::uint32_t>> handlers;
     bool reachable = false;
     // The block's immediate dominator (itself for the entry; unset, -1, when
     // unreachable). Dominators and loops take a handler as reached from the
@@ -62,6 +61,15 @@ struct FlowGraph {
     // Whether block `a` dominates block `b` (both reachable).
     bool dominates(std::uint32_t a, std::uint32_t b) const;
 
+    // A graph is moved, never copied: the blocks view these lists.
+    FlowGraph() = default;
+    FlowGraph(FlowGraph&&) = default;
+    FlowGraph& operator=(FlowGraph&&) = default;
+    FlowGraph(const FlowGraph&) = delete;
+    FlowGraph& operator=(const FlowGraph&) = delete;
+
+    std::vector<std::uint32_t> successorList_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> handlerList_;
     std::vector<std::int32_t> blockAtOffset_;        // offset -> block starting there
     std::vector<std::int32_t> instructionAtOffset_;  // offset -> instruction starting there
 };

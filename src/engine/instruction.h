@@ -139,6 +139,8 @@ public:
     std::vector<bool> decoded;
     // Set when decoding stopped short (a budget ran out, a marker ends it).
     bool stopped = false;
+    // Set once the pass has decoded a jump, a branch or a lookupswitch.
+    bool branched = false;
     // The offset of an instruction whose ways on no structure printed says
     // (a lookupswitch on a value outside any switch), or -1.
     std::int64_t unstructured = -1;

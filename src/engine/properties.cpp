@@ -443,7 +443,7 @@ void setSlot(BodyState& state, const Instruction& instruction) {
             storeLoopVariable(state, value, overNames);
             return;
         }
-        bool declared = !state.context.declaredSlots.insert(slot).second;
+        bool declared = !state.context.declareSlot(slot);
         if (!declared && isParameterCopy(state, *value, name)) {
             return;  // the parameter is the variable: the source declared it once, in the header
         }

@@ -79,8 +79,26 @@ struct PrintContext {
     // the constant that declares each (emitter/namespace_words.cpp).
     const AbcFile* declaredNamespacesOf = nullptr;
     std::unordered_map<std::string, std::uint32_t> declaredNamespaces;
-    // Activation slots whose declaration has been printed.
+    // Activation slots whose declaration has been printed, and the order
+    // they were declared in (a body printed again forgets its own).
     std::unordered_set<const TraitSlotInfo*> declaredSlots;
+    std::vector<const TraitSlotInfo*> declaredSlotOrder;
+
+    // Records the declaration of `slot`; false when it was declared before.
+    bool declareSlot(const TraitSlotInfo* slot) {
+        if (!declaredSlots.insert(slot).second) {
+            return false;
+        }
+        declaredSlotOrder.push_back(slot);
+        return true;
+    }
+    // Forgets the slots declared after the first `count`.
+    void forgetDeclaredSlots(std::size_t count) {
+        while (declaredSlotOrder.size() > count) {
+            declaredSlots.erase(declaredSlotOrder.back());
+            declaredSlotOrder.pop_back();
+        }
+    }
     // Methods whose bodies are being decompiled, outermost first (closures nest).
     std::vector<std::uint32_t> activeMethods;
     // The work of the class being printed, closures included.

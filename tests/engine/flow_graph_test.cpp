@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "abc/records.h"
@@ -20,7 +22,7 @@ FlowGraph graphOf(const FlowCode& f, const std::vector<ExceptionInfo>& exception
     return buildFlowGraph(std::span<const std::uint8_t>(bytes.data(), bytes.size()), exceptions);
 }
 
-std::vector<std::uint32_t> starts(const FlowGraph& graph, const std::vector<std::uint32_t>& blocks) {
+std::vector<std::uint32_t> starts(const FlowGraph& graph, std::span<const std::uint32_t> blocks) {
     std::vector<std::uint32_t> out;
     for (std::uint32_t b : blocks) {
         out.push_back(graph.blocks[b].start);
@@ -40,7 +42,10 @@ TEST(engine_FlowGraph, BlocksEdgesAndDominatorsOfAnIfElse) {
     EXPECT_EQ(starts(graph, entry.successors), (std::vector<std::uint32_t>{5, f.offsetOf("else")}));
     std::int32_t end = graph.blockAt(f.offsetOf("end"));
     ASSERT_GE(end, 0);
-    EXPECT_EQ(graph.blocks[static_cast<std::size_t>(end)].predecessors.size(), 2u);
+    const auto goesToEnd = [&](const FlowBlock& block) {
+        return std::count(block.successors.begin(), block.successors.end(), static_cast<std::uint32_t>(end)) > 0;
+    };
+    EXPECT_EQ(std::count_if(graph.blocks.begin(), graph.blocks.end(), goesToEnd), 2);
     EXPECT_EQ(graph.blocks[static_cast<std::size_t>(end)].idom, 0);
     EXPECT_TRUE(graph.dominates(0, static_cast<std::uint32_t>(end)));
     EXPECT_FALSE(graph.dominates(1, static_cast<std::uint32_t>(end)));
