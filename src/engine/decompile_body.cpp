@@ -157,6 +157,18 @@ void setUpState(BodyState& state, int baseIndent, bool nested, std::uint32_t cla
     setUpRegisters(state);
 }
 
+// Whether a jump or branch goes back to a block at or before its own.
+bool entersBackward(const FlowGraph& graph) {
+    for (const FlowBlock& block : graph.blocks) {
+        for (std::uint32_t to : block.successors) {
+            if (graph.blocks[to].start <= block.start) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What the pass did with the body, for the check against its graph.
 PrintedBody printedBody(const BodyState& state, const LineList& lines, std::size_t firstLine) {
     PrintedBody printed;
@@ -233,19 +245,30 @@ void decompileBody(PrintContext& context, int baseIndent, bool nested, std::uint
     }
     const FlowGraph graph = buildFlowGraph(body->code, body->exception);
     std::optional<FlowFault> fault = irreducibleLoop(graph);
-    if (!fault && !state.stopped && !context.work.exhausted()) {
+    // A lookupswitch no structure reads may have sent the pass round in
+    // circles until its work ran out: the state machine says it all the same.
+    if (!fault && (!state.stopped || state.unstructured >= 0) && !context.work.exhausted()) {
         fault = checkPrintedBody(graph, printedBody(state, lines, firstLine));
     }
     if (fault && canPrintStateMachine(graph)) {
         // What the pass printed does not say what the code does: it goes,
         // and the body prints in the form that needs no structure.
-        lines.truncate(firstLine);
-        context.forgetDeclaredSlots(declaredSlots);
-        context.scopeList.resize(scopeDepth);
-        BodyState machine(context, abc, *body, abc.methodAt(methodIndex));
-        setUpState(machine, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
-        findLocalTypes(machine);
-        printStateMachine(machine, graph, fault->what);
+        auto printMachine = [&](const std::vector<int>* depths, std::vector<int>* learned) {
+            lines.truncate(firstLine);
+            context.forgetDeclaredSlots(declaredSlots);
+            context.scopeList.resize(scopeDepth);
+            BodyState machine(context, abc, *body, abc.methodAt(methodIndex));
+            setUpState(machine, baseIndent, nested, className, methodIndex, isStatic, isInitializer);
+            findLocalTypes(machine);
+            printStateMachine(machine, graph, fault->what, depths, learned);
+        };
+        // Printed in offset order, a block entered only by a jump back finds
+        // the stack as that jump leaves it: a first print learns how deep.
+        std::vector<int> depths;
+        if (entersBackward(graph)) {
+            printMachine(nullptr, &depths);
+        }
+        printMachine(depths.empty() ? nullptr : &depths, nullptr);
     } else if (fault) {
         lines.insertLine(firstLine, baseIndent,
                          "// TODO: " + fault->what + ": the lines below may not say what the code does");

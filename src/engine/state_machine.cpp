@@ -29,7 +29,7 @@ class StateMachinePrinter {
 public:
     StateMachinePrinter(BodyState& state, const FlowGraph& graph) : state_(state), graph_(graph) {}
 
-    void print(const std::string& why) {
+    void print(const std::string& why, const std::vector<int>* depths) {
         LineList& lines = *state_.context.currentLines;
         const int indent = state_.baseIndent;
         stateName_ = freshName(state_, "_state");
@@ -47,7 +47,11 @@ public:
             state_.blockStack.emplace_back(BlockKind::If, static_cast<std::uint32_t>(state_.body.code.size()));
         }
         entryDepth_.assign(graph_.blocks.size(), -1);
+        if (depths && depths->size() == graph_.blocks.size()) {
+            entryDepth_ = *depths;
+        }
         carriedScopes_.assign(graph_.blocks.size(), {});
+        edgeSeen_.assign(graph_.blocks.size(), false);
         if (!graph_.blocks.empty()) {
             entryDepth_[0] = 0;
         }
@@ -158,6 +162,9 @@ private:
         }
         if (entryDepth_[to] < 0) {
             entryDepth_[to] = static_cast<int>(depth);
+        }
+        if (!edgeSeen_[to] && entryDepth_[to] == static_cast<int>(depth)) {
+            edgeSeen_[to] = true;
             std::vector<ExprItem*>& scopes = carriedScopes_[to];
             for (std::size_t i = 0; i < state_.exprStack.size() && i < depth; ++i) {
                 if (state_.exprStack[i]->scopeKind != ExprItem::Value) {
@@ -172,6 +179,10 @@ private:
         }
     }
 
+public:
+    const std::vector<int>& entryDepths() const { return entryDepth_; }
+
+private:
     std::string goTo(std::uint32_t to) const {
         return stateName_ + " = " + std::to_string(graph_.blocks[to].start) + "; continue " + loopLabel_ + ";";
     }
@@ -281,7 +292,10 @@ private:
             state_.emit("catch(" + thrownName_ + ":" + type + ")");
             state_.emit("{");
             state_.emitAt(state_.statementIndent() + 1, stackName(0) + " = " + thrownName_ + ";");
-            state_.emitAt(state_.statementIndent() + 1, goTo(handler));
+            // A labelled continue may not stand in a catch; the state loop
+            // is the innermost one there.
+            state_.emitAt(state_.statementIndent() + 1,
+                          stateName_ + " = " + std::to_string(graph_.blocks[handler].start) + "; continue;");
             state_.emit("}");
         }
         return read;
@@ -398,6 +412,7 @@ private:
     std::vector<int> entryDepth_;
     // The scope objects an edge carries in, by block and stack slot.
     std::vector<std::vector<ExprItem*>> carriedScopes_;
+    std::vector<bool> edgeSeen_;  // by block: an edge into it has been printed
     std::size_t declarationsAt_ = 0;
 };
 
@@ -413,8 +428,13 @@ bool canPrintStateMachine(const FlowGraph& graph) {
                         [](const Instruction& instruction) { return instruction.opcode == kPushWith; });
 }
 
-void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why) {
-    StateMachinePrinter(state, graph).print(why);
+void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why,
+                       const std::vector<int>* depths, std::vector<int>* learned) {
+    StateMachinePrinter printer(state, graph);
+    printer.print(why, depths);
+    if (learned) {
+        *learned = printer.entryDepths();
+    }
 }
 
 }  // namespace tolvask

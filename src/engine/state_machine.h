@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tolvask {
 
@@ -23,6 +24,10 @@ bool canPrintStateMachine(const FlowGraph& graph);
 // into its case, every other edge is "_state = N; continue states;". Values
 // left on the stack across an edge are carried in "_stackN" variables.
 // `state` is a body freshly set up, with no scans run.
-void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why);
+// A block entered only from blocks after it finds the stack as they leave
+// it: `depths` (by block, from an earlier print of the same body into
+// `learned`) says how deep; without them such a block finds it empty.
+void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why,
+                       const std::vector<int>* depths = nullptr, std::vector<int>* learned = nullptr);
 
 }  // namespace tolvask

@@ -115,7 +115,8 @@ TEST_F(engine_StateMachine, ExceptionRangesAreKeptInEachCase) {
     MethodShape shape = threeParameters;
     shape.exceptions = {ExceptionSpec{f.offsetOf("T0"), f.offsetOf("T1"), f.offsetOf("H"), error, h.name("e")}};
     Lines lines = run(f, shape);
-    const std::string handler = "_state = " + at(f, "H") + "; continue states;";
+    // A labelled continue may not stand in a catch: the state loop is the innermost.
+    const std::string handler = "_state = " + at(f, "H") + "; continue;";
     const Lines tryAndCatch = {
         "\tcase " + at(f, "T0") + ":",
         "\t\ttry",
