@@ -30,6 +30,55 @@ constexpr std::string_view kFlowMarkers[] = {
     "a part of this condition read apart",
 };
 
+enum class Enclosing { Loop, Switch, Function, Other };
+
+// What a block opened by the header line `header` is.
+Enclosing enclosingOf(const std::string& header) {
+    auto starts = [&](const char* prefix) { return header.rfind(prefix, 0) == 0; };
+    if (starts("while(") || starts("for(") || starts("for each(") || header == "do") {
+        return Enclosing::Loop;
+    }
+    if (starts("switch(")) {
+        return Enclosing::Switch;
+    }
+    if (starts("function ") || header.find(" function ") != std::string::npos ||
+        header.find("= function(") != std::string::npos) {
+        return Enclosing::Function;
+    }
+    return Enclosing::Other;
+}
+
+// The first "break;" or "continue;" with no loop (or, for a break, switch)
+// around it in the function it stands in: the text would not compile, and
+// says nothing of where the jump goes.
+std::optional<std::size_t> strayExit(const LineList& lines, std::size_t firstLine) {
+    std::vector<Enclosing> open;
+    std::string header;
+    for (std::size_t i = firstLine; i < lines.size(); ++i) {
+        const std::string& text = lines.lines()[i].text;
+        if (text == "{") {
+            open.push_back(enclosingOf(header));
+        } else if (text == "}") {
+            if (!open.empty()) {
+                open.pop_back();
+            }
+        } else if (text.rfind("break", 0) == 0 || text.rfind("continue", 0) == 0) {
+            const bool isBreak = text[0] == 'b';
+            bool inside = false;
+            for (auto it = open.rbegin(); it != open.rend() && *it != Enclosing::Function; ++it) {
+                inside = inside || *it == Enclosing::Loop || (isBreak && *it == Enclosing::Switch);
+            }
+            if (!inside) {
+                return i;
+            }
+        }
+        if (!text.empty() && text != "{" && text != "}") {
+            header = text;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedBody& printed) {
@@ -40,6 +89,9 @@ std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedB
     }
     const LineList& lines = *printed.lines;
     const std::vector<bool>& decoded = *printed.decoded;
+    if (strayExit(lines, printed.firstLine)) {
+        return FlowFault{0, "a break or continue found no loop around it"};
+    }
     for (std::size_t i = printed.firstLine; i < lines.size(); ++i) {
         const std::string& text = lines.lines()[i].text;
         if (text.rfind("// TODO:", 0) != 0) {

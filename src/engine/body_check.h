@@ -28,8 +28,9 @@ struct PrintedBody {
 };
 
 // The first reason the printed body falls short of its code, or nothing: a
-// reachable instruction that does something and was never decoded, or a
-// line where the pass said it could not structure a jump.
+// reachable instruction that does something and was never decoded, a line
+// where the pass said it could not structure a jump, or a break or continue
+// with no loop around it.
 std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedBody& printed);
 
 // The first loop with two entries, as a reason to print the body in the

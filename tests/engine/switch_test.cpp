@@ -228,7 +228,10 @@ TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
     // The store into the register belongs to the dispatch block and prints nothing.
     EXPECT_EQ(run(defaultOnly(Code().getlocal1().setlocal(5).kill(5))),
               (Lines{"switch(param1)", "{", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
-    EXPECT_EQ(run(defaultOnly(Code())), (Lines{"{", "default:", "\ttrace(0);", "\tbreak;", "}", "trace(9);"}));
+    // With no subject there is no switch to print: a bare "default:" and its
+    // break would not compile, and the body prints as a state machine.
+    const Lines noSubject = run(defaultOnly(Code()));
+    EXPECT_TRUE(printsStateMachineWith(noSubject, {"trace(0);", "trace(9);"})) << listing(noSubject);
 }
 
 // Outside a switch a lookupswitch on a constant number only decides where
