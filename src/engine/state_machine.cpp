@@ -423,9 +423,21 @@ bool canPrintStateMachine(const FlowGraph& graph) {
         return false;
     }
     // A with scope lasts from its pushwith to its popscope whatever blocks
-    // lie between: no case can hold it as a with statement.
-    return std::none_of(graph.code.begin(), graph.code.end(),
-                        [](const Instruction& instruction) { return instruction.opcode == kPushWith; });
+    // lie between: no case can hold it as a with statement. The steps of a
+    // for-in loop move two registers at once: no statement says them but
+    // the loop's own header.
+    return std::none_of(graph.code.begin(), graph.code.end(), [](const Instruction& instruction) {
+        switch (instruction.opcode) {
+        case kPushWith:
+        case kHasNext2:
+        case 0x1E:  // nextname
+        case 0x1F:  // hasnext
+        case kNextValue:
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why,

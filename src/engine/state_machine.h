@@ -12,7 +12,7 @@ struct FlowGraph;
 
 // Whether the body can print in this form: its graph stands for all of its
 // code (no jump into an instruction, no range outside the code), and it
-// opens no with scope.
+// opens no with scope and steps no for-in loop.
 bool canPrintStateMachine(const FlowGraph& graph);
 
 // Prints the body as
