@@ -38,6 +38,19 @@ Bytes defineBinaryDataTag(std::uint16_t characterId, const Bytes& data) {
 
 Bytes endTag() { return {0, 0}; }
 
+Bytes fileAttributesTag(std::uint32_t flags) { return tag(69, ByteWriter().u32(flags).take()); }
+
+Bytes symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& links) {
+    ByteWriter body;
+    body.u16(static_cast<std::uint16_t>(links.size()));
+    for (const auto& [id, name] : links) {
+        body.u16(id).raw(name).u8(0);
+    }
+    return tag(76, body.bytes());
+}
+
+Bytes showFrameTag() { return tag(1, {}); }
+
 Bytes compressedBody(const Bytes& afterHeader, Compression compression) {
     switch (compression) {
         case Compression::None:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/abc_writer.h"
@@ -17,6 +18,12 @@ Bytes doAbcTag(std::string_view name, const Bytes& abc, std::uint32_t flags = 1)
 // DefineBinaryData (code 87): character id, reserved word, data.
 Bytes defineBinaryDataTag(std::uint16_t characterId, const Bytes& data);
 Bytes endTag();
+// FileAttributes (code 69): the flags word; 0x08 says the file holds ActionScript 3.
+Bytes fileAttributesTag(std::uint32_t flags = 0x08);
+// SymbolClass (code 76): character ids and the classes linked to them; 0 is the document class.
+Bytes symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& links);
+// ShowFrame (code 1).
+Bytes showFrameTag();
 
 // FWS, CWS, or ZWS with its LZMA data ending in an end marker or not (both
 // are found in files: the marker is optional when the size is known).
