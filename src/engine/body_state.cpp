@@ -75,6 +75,17 @@ ExprItem* BodyState::pop() {
     return item;
 }
 
+void BodyState::emitLeftovers() {
+    auto printed = std::remove_if(exprStack.begin(), exprStack.end(), [&](ExprItem* item) {
+        if (!item->hasEffect || item->isVariable || item->text.empty()) {
+            return false;
+        }
+        emit(item->text + ";");
+        return true;
+    });
+    exprStack.erase(printed, exprStack.end());
+}
+
 bool BodyState::catchBlockOpen() const {
     for (const ControlBlock& block : blockStack) {
         if (block.kind == BlockKind::Catch) {

@@ -260,6 +260,7 @@ void newFunction(BodyState& state, const Instruction& instruction) {
 }
 
 void returnVoid(BodyState& state, const Instruction& instruction) {
+    state.emitLeftovers();
     if (instruction.offset + instruction.length < state.body.code.size()) {
         state.emit("return;");
     }
@@ -268,6 +269,7 @@ void returnVoid(BodyState& state, const Instruction& instruction) {
 
 void returnValue(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
+    state.emitLeftovers();
     if (state.initialisesScript()) {
         if (value->hasEffect && !value->isVariable) {
             state.emit(value->text + ";");
@@ -280,6 +282,7 @@ void returnValue(BodyState& state, const Instruction&) {
 
 void throwValue(BodyState& state, const Instruction&) {
     ExprItem* value = state.pop();
+    state.emitLeftovers();
     if (!(value->type == 0 && value->text == "*")) {
         state.emit("throw " + value->text + ";");
     }

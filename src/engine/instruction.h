@@ -96,6 +96,11 @@ struct DispatchSwitch {
     std::uint32_t dispatch = 0;  // the dispatch code, where the bodies end
     std::uint32_t end = 0;       // after the lookupswitch: where a break goes
     std::vector<DispatchCase> cases;  // in the order of the dispatch code, the source's
+    // A dispatch with no lookupswitch: each comparison branches back to its
+    // body (an ifstricteq on the subject), and a jump ends the chain, to the
+    // default's body or past the switch. `last` is that jump.
+    bool chained = false;
+    std::uint32_t last = 0;
 };
 
 // The working state of one body being decompiled.
@@ -226,6 +231,11 @@ public:
     // The top item, removed. An empty stack (malformed code) gives an empty untyped item.
     ExprItem* pop();
     void push(ExprItem* item) { exprStack.push_back(item); }
+    // Values left on the stack where the body leaves (a return, a throw):
+    // optimising compilers leave a statement call's value there unpopped.
+    // Those that may do something print as statements, oldest first, and
+    // leave the stack; the rest stay.
+    void emitLeftovers();
 
     ControlBlock& innermost() { return blockStack.back(); }
     bool catchBlockOpen() const;

@@ -315,12 +315,14 @@ private:
             }
         }
         if (last.opcode == kReturnVoid) {
+            state_.emitLeftovers();
             state_.emit("return;");
             return true;
         }
         if (!endsWithTransfer) {
             if (block.successors.empty()) {
                 // The code ends here: the body returns, as the pass prints it.
+                state_.emitLeftovers();
                 state_.emit("return;");
                 return true;
             }

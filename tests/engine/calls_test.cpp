@@ -111,6 +111,26 @@ TEST_F(engine_Calls, ACallWhoseValueIsDiscardedIsAStatement) {
     EXPECT_EQ(h.run(statement, {}, RunOptions{.isStatic = true}), (Lines{"f();"}));
 }
 
+// Optimising compilers leave a statement call's value on the stack where the
+// body leaves: it still runs, before what leaves.
+TEST_F(engine_Calls, AValueLeftOnTheStackWhereTheBodyLeavesIsAStatement) {
+    check(
+        {
+            {"before returnvoid",
+             Code().getlex(trace).getglobalscope().pushstring(hi).call(1).returnvoid(),
+             {"trace(\"hi\");"}},
+            {"two, in order",
+             Code().getlocal0().callproperty(f, 0).getlocal1().callproperty(f, 0).returnvoid(),
+             {"f();", "param1.f();"}},
+            {"before a return of another value",
+             Code().getlocal0().callproperty(f, 0).getlocal1().returnvalue(),
+             {"f();", "return param1;"}},
+            {"before a throw", Code().getlocal0().callproperty(f, 0).getlocal2().throw_(), {"f();", "throw param2;"}},
+            {"a value that does nothing is no statement", Code().getlocal1().pushbyte(1).returnvoid(), {}},
+        },
+        twoParameters);
+}
+
 TEST_F(engine_Calls, Construction) {
     check(
         {
