@@ -79,6 +79,32 @@ std::optional<std::size_t> strayExit(const LineList& lines, std::size_t firstLin
     return std::nullopt;
 }
 
+// The first "do" block whose closing brace no "while(...)" follows: the text
+// would not compile, and the loop's test is lost.
+std::optional<std::size_t> doWithoutWhile(const LineList& lines, std::size_t firstLine) {
+    std::vector<bool> open;  // per brace: whether it opens a do block
+    std::string_view header;
+    const auto& all = lines.lines();
+    for (std::size_t i = firstLine; i < all.size(); ++i) {
+        const std::string& text = all[i].text;
+        if (text == "{") {
+            open.push_back(header == "do");
+        } else if (text == "}") {
+            const bool closesDo = !open.empty() && open.back();
+            if (!open.empty()) {
+                open.pop_back();
+            }
+            if (closesDo && (i + 1 == all.size() || all[i + 1].text.rfind("while(", 0) != 0)) {
+                return i;
+            }
+        }
+        if (!text.empty()) {
+            header = text;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedBody& printed) {
@@ -91,6 +117,9 @@ std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedB
     const std::vector<bool>& decoded = *printed.decoded;
     if (strayExit(lines, printed.firstLine)) {
         return FlowFault{0, "a break or continue found no loop around it"};
+    }
+    if (doWithoutWhile(lines, printed.firstLine)) {
+        return FlowFault{0, "a do loop found no test"};
     }
     for (std::size_t i = printed.firstLine; i < lines.size(); ++i) {
         const std::string& text = lines.lines()[i].text;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tolvask {
@@ -32,6 +33,9 @@ struct BodyScan {
     std::vector<LoopFacts> loops;
     // test -> index in `loops` of the innermost loop tested there.
     std::unordered_map<std::uint32_t, std::size_t> testedAt;
+    // Branches back that close no loop: the comparisons of a switch whose
+    // dispatch code follows its bodies, and the jump to its default.
+    std::unordered_set<std::uint32_t> notLoops;
 
     // The update part of a for loop ("i++", "i += 2, j--") by the offset of the
     // loop's test: the code a `continue` in the body jumps to, which runs

@@ -245,7 +245,7 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
         return;
     }
 
-    if (readDispatchComparison(state, instruction, *left)) {
+    if (readDispatchComparison(state, instruction, *left, *right)) {
         return;
     }
     ControlBlock& block = innermost;

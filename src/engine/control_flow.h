@@ -66,9 +66,13 @@ bool nextCaseOfValueSwitch(BodyState& state, ControlBlock& block);
 // opens the switch and goes on to read its dispatch code. False for any
 // other jump.
 bool openDispatchSwitch(BodyState& state, const Instruction& instruction);
-// A comparison of the dispatch code being read: keeps "case value:" for its
-// case and goes on to the next comparison. False for any other branch.
-bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value);
+// A comparison of the dispatch code being read, of `value` with `subject`:
+// keeps "case value:" for its case and goes on to the next comparison. False
+// for any other branch.
+bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value, ExprItem& subject);
+// The jump that ends a chained dispatch being read: the switch prints its
+// header and its bodies. False for any other jump.
+bool closesDispatchChain(BodyState& state, const Instruction& instruction);
 // Whether `target` lies past the end of the innermost switch whose bodies
 // come before its dispatch code: a case's jump there leaves the switch, and
 // never opens a loop, which the label of the next case would suggest.

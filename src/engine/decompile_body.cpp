@@ -198,11 +198,11 @@ void finishBody(PrintContext& context, bool nested, std::size_t enclosingTextBou
 // The pass over the body in offset order, with the scans it needs first.
 void runPass(BodyState& state) {
     findTemporaries(state);
+    findDispatchSwitches(state);
     scanBody(state);
     findLocalTypes(state);
     findFilterLoops(state);
     findValueBranches(state);
-    findDispatchSwitches(state);
     findConditionChains(state);
     printUseNamespaces(state);
     state.decoded.assign(state.body.code.size(), false);

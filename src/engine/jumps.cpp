@@ -170,7 +170,7 @@ void jump(BodyState& state, const Instruction& instruction) {
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
 
-    if (openDispatchSwitch(state, instruction)) {
+    if (closesDispatchChain(state, instruction) || openDispatchSwitch(state, instruction)) {
         return;
     }
     if (closesLoopAtJump(state, instruction.offset)) {

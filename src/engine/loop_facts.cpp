@@ -50,7 +50,7 @@ void findLoops(std::span<const std::uint8_t> code, BodyScan& scan) {
         if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
             break;
         }
-        if (isJumpOrBranch(instruction.opcode)) {
+        if (isJumpOrBranch(instruction.opcode) && scan.notLoops.count(offset) == 0) {
             const std::int64_t target = std::int64_t{offset} + instruction.length + instruction.offsetOperand;
             branches.push_back({offset, instruction.length, target, instruction.opcode == kJump});
         }

@@ -14,6 +14,7 @@ inline constexpr std::uint8_t kLabel = 0x09;
 inline constexpr std::uint8_t kJump = 0x10;
 inline constexpr std::uint8_t kIfTrue = 0x11;
 inline constexpr std::uint8_t kIfFalse = 0x12;
+inline constexpr std::uint8_t kIfStrictEq = 0x19;
 inline constexpr std::uint8_t kIfStrictNe = 0x1A;
 inline constexpr std::uint8_t kLookupSwitch = 0x1B;
 inline constexpr std::uint8_t kPushWith = 0x1C;

@@ -27,7 +27,7 @@ struct Step {
     std::uint32_t end = 0;
     std::uint8_t opcode = 0;
     std::int64_t target = -1;  // of a branch or jump
-    std::int64_t number = -1;  // pushed by pushbyte or pushshort; the register of a kill
+    std::int64_t number = -1;  // pushed by pushbyte or pushshort; the register of a kill or getlocal
 };
 
 std::vector<Step> readSteps(BodyState& state) {
@@ -48,8 +48,10 @@ std::vector<Step> readSteps(BodyState& state) {
                 step.number = static_cast<std::int8_t>(instruction.byte);
             } else if (instruction.opcode == kPushShort) {
                 step.number = static_cast<std::int16_t>(instruction.index & 0xFFFF);
-            } else if (instruction.opcode == kKill) {
+            } else if (instruction.opcode == kKill || instruction.opcode == kGetLocal) {
                 step.number = instruction.index;
+            } else if (isGetLocal(instruction.opcode)) {
+                step.number = instruction.opcode - kGetLocalFirst;
             }
             steps.push_back(step);
         }
@@ -145,35 +147,127 @@ bool readDispatch(BodyState& state, const std::vector<Step>& steps, std::size_t 
     return true;
 }
 
+// Whether the code before steps[at] cannot run on into it.
+bool leavesBefore(const std::vector<Step>& steps, std::size_t at) {
+    if (at == 0) {
+        return false;
+    }
+    const std::uint8_t opcode = steps[at - 1].opcode;
+    return opcode == kJump || opcode == kReturnVoid || opcode == kReturnValue || opcode == kThrow;
+}
+
+// The switch whose jump over its bodies is steps[at], when its dispatch code
+// after them is a chain of comparisons, each `value; getlocal t; ifstricteq`
+// back to a body, ended by a jump to the default's body or past the switch,
+// or by the code after the switch:
+//   jump D; B: bodies, none running on into D;
+//   D: value; getlocal t; ifstricteq (a body) ...; [jump (a body, or E)]; E:
+// No jump of the bodies may land in the dispatch code: a loop whose test
+// stands after its body (a continue jumps there) is no switch.
+bool readChainedDispatch(const std::vector<Step>& steps, std::size_t at, DispatchSwitch& found, std::size_t& walked) {
+    const Step& entry = steps[at];
+    if (entry.opcode != kJump || entry.target <= entry.end || at + 1 >= steps.size()) {
+        return false;
+    }
+    const std::int64_t bodies = steps[at + 1].offset;
+    const std::size_t first = positionOf(steps, landing(steps, entry.target));
+    if (first == steps.size() || first <= at + 1 || !leavesBefore(steps, first)) {
+        return false;
+    }
+    const std::int64_t dispatch = steps[first].offset;
+    DispatchSwitch result;
+    std::int64_t subject = -1;
+    std::size_t lastComparison = steps.size();
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        ++walked;
+        const Step& step = steps[i];
+        if (step.opcode == kIfStrictEq) {
+            const Step& read = steps[i - 1];
+            if (!isGetLocal(read.opcode) || (subject >= 0 && read.number != subject) || step.target < bodies ||
+                step.target >= dispatch) {
+                return false;
+            }
+            subject = read.number;
+            lastComparison = i;
+            result.cases.push_back({step.offset, static_cast<std::uint32_t>(step.target), false});
+            continue;
+        }
+        if (step.opcode == kJump && i == lastComparison + 1) {
+            // The chain's last jump: to the default's body, or past the switch.
+            if (step.target >= bodies && step.target < dispatch) {
+                result.cases.push_back({0, static_cast<std::uint32_t>(step.target), true});
+            } else if (landing(steps, step.target) != landing(steps, step.end)) {
+                return false;
+            }
+            result.last = step.offset;
+            result.end = step.end;
+            break;
+        }
+        if (step.target >= 0 || step.opcode == kLookupSwitch || endsBlock(step.opcode)) {
+            break;  // a case's value is read straight through: the code after the switch
+        }
+    }
+    if (lastComparison == steps.size()) {
+        return false;
+    }
+    if (result.last == 0) {
+        // No jump ends the chain: the code after the switch follows its last comparison.
+        result.last = steps[lastComparison].offset;
+        result.end = steps[lastComparison].end;
+    }
+    for (std::size_t i = at + 1; i < first; ++i) {
+        ++walked;
+        const Step& step = steps[i];
+        if (step.target >= dispatch && step.target < result.end) {
+            return false;
+        }
+    }
+    result.bodies = static_cast<std::uint32_t>(bodies);
+    result.dispatch = static_cast<std::uint32_t>(dispatch);
+    result.chained = true;
+    found = std::move(result);
+    return true;
+}
+
+// Keeps a switch found with its jump over the bodies at `entry`.
+void keepSwitch(BodyState& state, std::uint32_t entry, DispatchSwitch found) {
+    for (std::size_t place = 0; place < found.cases.size(); ++place) {
+        if (found.cases[place].comparison != 0) {
+            state.dispatchComparisons.emplace(found.cases[place].comparison, std::make_pair(entry, place));
+            if (found.chained) {
+                state.scan.notLoops.insert(found.cases[place].comparison);
+            }
+        }
+    }
+    if (found.chained && state.body.code[found.last] == kJump) {
+        state.scan.notLoops.insert(found.last);
+    }
+    state.dispatchSwitches.emplace(entry, std::move(found));
+}
+
 }  // namespace
 
 void findDispatchSwitches(BodyState& state) {
     // One reading of the body, like the scan for temporaries, when a
     // lookupswitch may be in it; reading dispatch code counts as work.
     std::span<const std::uint8_t> code = state.body.code;
-    if (std::find(code.begin(), code.end(), kLookupSwitch) == code.end()) {
+    if (std::find(code.begin(), code.end(), kLookupSwitch) == code.end() &&
+        std::find(code.begin(), code.end(), kIfStrictEq) == code.end()) {
         return;
     }
     const std::vector<Step> steps = readSteps(state);
-    // Dispatch code read for one lookupswitch may be read again for another
-    // in a hostile body; the reading stops at twice the body's length.
-    const std::size_t bound = 2 * steps.size();
+    // Dispatch code read for one switch may be read again for another in a
+    // hostile body; the reading stops at four times the body's length.
+    const std::size_t bound = 4 * steps.size();
     std::size_t walked = 0;
     for (std::size_t at = 0; at < steps.size() && walked <= bound; ++at) {
-        if (steps[at].opcode != kLookupSwitch) {
-            continue;
-        }
-        std::uint32_t entry = 0;
+        std::uint32_t entry = steps[at].offset;
         DispatchSwitch found;
-        if (!readDispatch(state, steps, at, entry, found, walked) || state.dispatchSwitches.count(entry) != 0) {
-            continue;
+        const bool read = steps[at].opcode == kLookupSwitch ? readDispatch(state, steps, at, entry, found, walked)
+                                                            : readChainedDispatch(steps, at, found, walked);
+        if (read && state.dispatchSwitches.count(entry) == 0) {
+            keepSwitch(state, entry, std::move(found));
         }
-        for (std::size_t place = 0; place < found.cases.size(); ++place) {
-            if (found.cases[place].comparison != 0) {
-                state.dispatchComparisons.emplace(found.cases[place].comparison, std::make_pair(entry, place));
-            }
-        }
-        state.dispatchSwitches.emplace(entry, std::move(found));
     }
     state.spend(walked);
 }

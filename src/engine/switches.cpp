@@ -4,6 +4,7 @@
 // lookupswitch picks the case, and the cases are walked in code order.
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <span>
 
 #include "abc/abc_file.h"
@@ -47,35 +48,35 @@ std::int64_t jumpTargetAt(const BodyState& state, std::int64_t offset) {
     return offset + 4 + displacement;
 }
 
-// The offset of the last instruction from `from` up to `to`, or -1 when the
-// instructions do not end exactly at `to`. What it reads counts as work.
-std::int64_t lastInstructionBefore(BodyState& state, std::uint32_t from, std::uint32_t to) {
-    std::span<const std::uint8_t> code = state.body.code;
-    Instruction instruction;
-    std::int64_t last = -1;
-    std::uint32_t offset = from;
-    while (offset < to) {
-        const OpcodeRow* row = opcodeRow(code[offset]);
-        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction)) {
-            return -1;
-        }
-        state.spend(1);
-        last = offset;
-        offset += instruction.length;
-    }
-    return offset == to ? last : -1;
-}
-
 struct ValueSwitchShape {
     std::int64_t end = -1;     // the offset after the switch; -1: no switch on a value
     bool defaultBody = false;  // the default has statements of its own
 };
 
-// A switch on a value as Haxe lays it out: the default and the cases follow
-// the lookupswitch, and each jumps forward past all of them to the code after
-// the switch. Either the default is that jump alone, or the first part laid
-// out ends with it. Any other shape is no switch (the lookupswitch then only
-// decides where decoding goes on).
+// Whether the code at `offset` does nothing but leave for `end`: labels and
+// debug instructions, then a jump there (or `end` itself). A default like
+// that is the one a compiler adds to a switch that has none, and prints no
+// label.
+bool onlyLeavesFor(BodyState& state, std::int64_t offset, std::uint32_t end) {
+    for (;;) {
+        offset = skipDebugInstructions(state, offset);
+        if (offset < 0 || state.codeByte(offset) != kLabel) {
+            break;
+        }
+        ++offset;
+    }
+    return offset == end || jumpTargetAt(state, offset) == end;
+}
+
+// A switch on a value: the cases and the default follow the lookupswitch in
+// the source's order (Haxe's switch on an enum index, the table of a switch
+// on integers), and a break jumps past all of them to the code after the
+// switch: the nearest place a jump from the cases goes past the last target,
+// or, when none does, the last target itself (then only the default, or a
+// case no break ends, reaches it). No jump inside the cases may cross the
+// start of a case, and a case that goes to the end when the default has a
+// body of its own would run it once printed. Any other shape is no switch
+// (the lookupswitch then only decides where decoding goes on).
 ValueSwitchShape valueSwitchShape(BodyState& state, const Instruction& instruction) {
     const std::int64_t at = instruction.offset;
     const std::int64_t after = at + instruction.length;
@@ -87,30 +88,80 @@ ValueSwitchShape valueSwitchShape(BodyState& state, const Instruction& instructi
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    if (starts.front() < after || starts.back() > size) {
+    const std::int64_t first = starts.front();
+    const std::int64_t last = starts.back();
+    if (first != skipDebugInstructions(state, after) || last > size) {
         return {};
     }
-    const std::int64_t defaultJump = jumpTargetAt(state, skipDebugInstructions(state, defaultAt));
-    if (defaultJump > defaultAt && defaultJump >= starts.back() && defaultJump <= size) {
-        return {defaultJump, false};
+    struct Branch {
+        std::int64_t from;
+        std::int64_t to;
+    };
+    std::vector<Branch> branches;
+    std::span<const std::uint8_t> code = state.body.code;
+    std::int64_t end = -1;
+    Instruction step;
+    for (std::int64_t offset = first; offset < last; offset += step.length) {
+        const OpcodeRow* row = opcodeRow(code[static_cast<std::size_t>(offset)]);
+        if (!row || !decodeInstruction(code.data(), code.size(), static_cast<std::uint32_t>(offset), *row, step)) {
+            return {};
+        }
+        state.spend(1);
+        if (step.opcode == kLookupSwitch) {
+            return {};
+        }
+        if (isJumpOrBranch(step.opcode)) {
+            const std::int64_t target = branchTarget(step);
+            branches.push_back({offset, target});
+            if (step.opcode == kJump && target > last && target <= size && (end < 0 || target < end)) {
+                end = target;
+            }
+        }
     }
-    if (starts.size() < 2) {
-        return {};
+    if (end < 0) {
+        end = last;
     }
-    const std::int64_t last = lastInstructionBefore(state, static_cast<std::uint32_t>(starts[0]),
-                                                    static_cast<std::uint32_t>(starts[1]));
-    const std::int64_t end = jumpTargetAt(state, last);
-    if (end <= starts.back() || end > size) {
-        return {};
+    for (const Branch& branch : branches) {
+        if (branch.to >= end) {
+            continue;  // a break, or a way out of a loop around the switch
+        }
+        const std::int64_t low = std::min(branch.from, branch.to);
+        const std::int64_t high = std::max(branch.from, branch.to);
+        auto crossed = std::upper_bound(starts.begin(), starts.end(), low);
+        if (crossed != starts.end() && *crossed < high) {
+            return {};
+        }
     }
-    return {end, true};
+    const bool defaultBody = defaultAt != end && !onlyLeavesFor(state, defaultAt, static_cast<std::uint32_t>(end));
+    for (std::int32_t caseOffset : instruction.caseOffsets) {
+        if (defaultBody && at + caseOffset == end) {
+            return {};
+        }
+    }
+    return {end, defaultBody};
+}
+
+// The subject of a switch on integers whose table starts at its lowest case
+// (`subject - lowest`, an int subtraction, indexes the table), and that case;
+// any other text as it is, its table starting at 0.
+std::string tableSubject(const BodyState& state, const std::string& text, std::int64_t& lowest) {
+    constexpr std::uint8_t kSubtractInt = 0xC6;
+    const std::size_t minus = text.rfind(" - ");
+    std::int64_t number = 0;
+    if (state.previousOpcode != kSubtractInt || minus == std::string::npos || minus == 0 ||
+        !caseNumber(text.substr(minus + 3), number) || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+        return text;
+    }
+    lowest = number;
+    return text.substr(0, minus);
 }
 
 // Opens the switch on `subject` whose cases the lookupswitch picks; decoding
 // goes on at the first case. A case that goes straight to the end prints no
 // label: like a default without a body, it leaves the switch. A case that
 // goes where the default does is the default.
-void openValueSwitch(BodyState& state, const Instruction& instruction, const std::string& subject,
+void openValueSwitch(BodyState& state, const Instruction& instruction, const std::string& subject, std::int64_t lowest,
                      const ValueSwitchShape& shape) {
     const auto end = static_cast<std::uint32_t>(shape.end);
     const auto defaultAt = static_cast<std::uint32_t>(instruction.offset + instruction.offsetOperand);
@@ -118,7 +169,7 @@ void openValueSwitch(BodyState& state, const Instruction& instruction, const std
     for (std::size_t number = 0; number < instruction.caseOffsets.size(); ++number) {
         const auto offset = static_cast<std::uint32_t>(instruction.offset + instruction.caseOffsets[number]);
         if (offset < end && !(shape.defaultBody && offset == defaultAt)) {
-            labels.push_back({offset, "case " + std::to_string(number) + ":"});
+            labels.push_back({offset, "case " + std::to_string(lowest + static_cast<std::int64_t>(number)) + ":"});
         }
     }
     if (shape.defaultBody) {
@@ -139,20 +190,6 @@ void openValueSwitch(BodyState& state, const Instruction& instruction, const std
     follow(state, state.innermost().end);
 }
 
-// Whether the code at `offset` does nothing but leave for `end`: labels and
-// debug instructions, then a jump there. A default like that is the one
-// asc.jar adds to a switch that has none, and prints no label.
-bool onlyLeavesFor(BodyState& state, std::int64_t offset, std::uint32_t end) {
-    for (;;) {
-        offset = skipDebugInstructions(state, offset);
-        if (offset < 0 || state.codeByte(offset) != kLabel) {
-            break;
-        }
-        ++offset;
-    }
-    return jumpTargetAt(state, offset) == end;
-}
-
 // The switch block whose dispatch code is being read, when it is the
 // innermost block.
 ControlBlock* switchReadingDispatch(BodyState& state) {
@@ -167,10 +204,12 @@ ControlBlock* switchReadingDispatch(BodyState& state) {
 // the switch prints its header, and its bodies are walked in code order as
 // those of a switch on a value, each label printed where its body begins.
 void finishDispatch(BodyState& state, ControlBlock& block) {
-    state.pop();  // the case number
     SwitchState& cases = *block.switchState;
     auto found = state.dispatchSwitches.find(static_cast<std::uint32_t>(cases.readingDispatchOf));
     const DispatchSwitch& layout = found->second;
+    if (!layout.chained) {
+        state.pop();  // the case number
+    }
     std::vector<CaseLabel> labels;
     for (std::size_t place = 0; place < layout.cases.size(); ++place) {
         const DispatchCase& entry = layout.cases[place];
@@ -220,7 +259,8 @@ bool openDispatchSwitch(BodyState& state, const Instruction& instruction) {
     return true;
 }
 
-bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value) {
+bool readDispatchComparison(BodyState& state, const Instruction& instruction, const ExprItem& value,
+                            ExprItem& subject) {
     ControlBlock* block = switchReadingDispatch(state);
     auto found = state.dispatchComparisons.find(instruction.offset);
     if (!block || found == state.dispatchComparisons.end() ||
@@ -231,9 +271,31 @@ bool readDispatchComparison(BodyState& state, const Instruction& instruction, co
     if (found->second.second < texts.size()) {
         texts[found->second.second] = "case " + value.text + ":";
     }
+    auto layout = state.dispatchSwitches.find(found->second.first);
+    if (layout != state.dispatchSwitches.end() && layout->second.chained) {
+        // The next comparison follows this one; each reads the subject.
+        state.pendingSwitchSubject = &subject;
+        if (layout->second.last == instruction.offset) {
+            finishDispatch(state, *block);
+        }
+        return true;
+    }
     // On to the next comparison: the number and the jump after this one are
     // read from the layout.
     follow(state, branchTarget(instruction));
+    return true;
+}
+
+bool closesDispatchChain(BodyState& state, const Instruction& instruction) {
+    ControlBlock* block = switchReadingDispatch(state);
+    if (!block) {
+        return false;
+    }
+    auto found = state.dispatchSwitches.find(static_cast<std::uint32_t>(block->switchState->readingDispatchOf));
+    if (found == state.dispatchSwitches.end() || !found->second.chained || found->second.last != instruction.offset) {
+        return false;
+    }
+    finishDispatch(state, *block);
     return true;
 }
 
@@ -318,7 +380,14 @@ void lookupSwitch(BodyState& state, const Instruction& instruction) {
     if (!numbered && !subject->text.empty()) {
         const ValueSwitchShape shape = valueSwitchShape(state, instruction);
         if (shape.end >= 0) {
-            openValueSwitch(state, instruction, subject->text, shape);
+            std::int64_t lowest = 0;
+            std::string text = tableSubject(state, subject->text, lowest);
+            // The instruction takes its number as an int, and a switch
+            // compares strictly: anything else is converted as the player does.
+            if (text == subject->text && subject->type != state.abc.intType && subject->type != state.abc.uintType) {
+                text = "int(" + text + ")";
+            }
+            openValueSwitch(state, instruction, text, lowest, shape);
             return;
         }
     }

@@ -236,9 +236,15 @@ TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
 
 // Outside a switch a lookupswitch on a constant number only decides where
 // decoding goes on: at the case the number names, or at the default when it
-// names none. On any other value every case may run: the body prints as a
+// names none. On any other value every case may run: the cases follow the
+// lookupswitch in order and the default is the code after them, a switch on
+// the value taken as an int; with nothing on the stack the body prints as a
 // state machine that keeps them all.
 TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
+    auto switchOn = [](const std::string& value) {
+        return Lines{
+            "switch(int(" + value + "))", "{", "case 0:", "\ttrace(0);", "case 1:", "\ttrace(1);", "}", "trace(2);"};
+    };
     struct Row {
         const char* what;
         Code number;
@@ -250,9 +256,9 @@ TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
         {"one past the last case", Code().pushbyte(2), {"trace(2);"}},
         {"far past it", Code().pushshort(70000), {"trace(2);"}},
         {"negative", Code().pushbyte(-1), {"trace(2);"}},
-        {"not a number", Code().getlocal1(), {}},
-        {"a string", Code().pushstring(h.string("1")), {}},
-        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {}},
+        {"not a number", Code().getlocal1(), switchOn("param1")},
+        {"a string", Code().pushstring(h.string("1")), switchOn("\"1\"")},
+        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), switchOn("1.5")},
         {"nothing on the stack", Code(), {}},
     };
     for (const Row& row : rows) {
@@ -286,7 +292,7 @@ protected:
     struct Row {
         const char* what;
         std::function<void(FlowCode&)> build;  // from the lookupswitch to the place E
-        Lines expected;                        // the lines from "switch(param1.index)" on
+        Lines expected;                        // the lines from "switch(int(param1.index))" on
     };
 
     FlowCode switchOn(const std::function<void(FlowCode&)>& build) {
@@ -315,45 +321,45 @@ TEST_F(engine_ValueSwitch, EachCaseGetsItsLabelAndEachJumpToTheEndIsABreak) {
              f.at("A").put(traceByte(0)).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);", "	break;", "}",
-          "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);",
+          "	break;", "}", "trace(9);"}},
         {"a case that returns needs no break",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
              f.at("A").put(Code().getlocal2().returnvalue()).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 0:", "	return param2;", "case 1:", "	trace(1);", "	break;", "}",
-          "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 0:", "	return param2;", "case 1:", "	trace(1);", "	break;",
+          "}", "trace(9);"}},
         {"two cases of one body",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "A", "B"}).at("D").jump("E");
              f.at("A").put(traceByte(0)).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 0:", "case 1:", "	trace(0);", "	break;", "case 2:", "	trace(1);",
-          "	break;", "}", "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 0:", "case 1:", "	trace(0);", "	break;",
+          "case 2:", "	trace(1);", "	break;", "}", "trace(9);"}},
         {"a case that goes straight to the end leaves like the default",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "E"}).at("D").jump("E");
              f.at("A").put(traceByte(0)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "}", "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 0:", "	trace(0);", "	break;", "}", "trace(9);"}},
         {"cases laid out in another order print in code order",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"B", "A"}).at("D").jump("E");
              f.at("A").put(traceByte(1)).jump("E");
              f.at("B").put(traceByte(0)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 1:", "	trace(1);", "	break;", "case 0:", "	trace(0);", "	break;", "}",
-          "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 1:", "	trace(1);", "	break;", "case 0:", "	trace(0);",
+          "	break;", "}", "trace(9);"}},
         {"the last case falls through to the end",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
              f.at("A").put(traceByte(0)).jump("E");
              f.at("B").put(traceByte(1));
          },
-         {"switch(param1.index)", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);", "}",
+         {"switch(int(param1.index))", "{", "case 0:", "	trace(0);", "	break;", "case 1:", "	trace(1);", "}",
           "trace(9);"}},
         {"a jump to the end inside an if of a case",
          [this](FlowCode& f) {
@@ -362,8 +368,9 @@ TEST_F(engine_ValueSwitch, EachCaseGetsItsLabelAndEachJumpToTheEndIsABreak) {
              f.at("A2").put(traceByte(5)).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
          },
-         {"switch(param1.index)", "{", "case 0:", "	if(param2)", "	{", "		trace(0);", "		break;", "	}",
-          "	trace(5);", "	break;", "case 1:", "	trace(1);", "	break;", "}", "trace(9);"}},
+         {"switch(int(param1.index))", "{", "case 0:", "	if(param2)", "	{", "		trace(0);",
+          "		break;", "	}", "	trace(5);", "	break;", "case 1:", "	trace(1);", "	break;", "}",
+          "trace(9);"}},
     });
 }
 
@@ -377,7 +384,7 @@ TEST_F(engine_ValueSwitch, ADefaultWithABody) {
              f.at("A").put(traceByte(0)).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
          },
-         {"switch(param1.index)", "{", "default:", "\ttrace(2);", "\tbreak;", "case 0:", "\ttrace(0);", "\tbreak;",
+         {"switch(int(param1.index))", "{", "default:", "\ttrace(2);", "\tbreak;", "case 0:", "\ttrace(0);", "\tbreak;",
           "case 2:", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}},
         {"every part returns, as in a function that is one switch",
          [this](FlowCode& f) {
@@ -385,15 +392,15 @@ TEST_F(engine_ValueSwitch, ADefaultWithABody) {
              f.at("A").put(Code().pushstring(h.string("sun")).returnvalue()).jump("E");
              f.at("B").put(Code().pushstring(h.string("mon")).returnvalue());
          },
-         {"switch(param1.index)", "{", "default:", "\treturn \"?\";", "case 0:", "\treturn \"sun\";", "case 1:",
-          "\treturn \"mon\";", "}", "trace(9);"}},
+         {"switch(int(param1.index))", "{", "default:", "\treturn \"?\";", "case 0:", "\treturn \"sun\";",
+          "case 1:", "\treturn \"mon\";", "}", "trace(9);"}},
         {"the default last",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "B"}).at("A").put(traceByte(0)).jump("E");
              f.at("B").put(traceByte(1)).jump("E");
              f.at("D").put(traceByte(2));
          },
-         {"switch(param1.index)", "{", "case 0:", "\ttrace(0);", "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;",
+         {"switch(int(param1.index))", "{", "case 0:", "\ttrace(0);", "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;",
           "default:", "\ttrace(2);", "}", "trace(9);"}},
     });
 }
@@ -409,9 +416,9 @@ TEST_F(engine_ValueSwitch, InTheElsePartOfAnIfEndingWhereTheSwitchEnds) {
     f.at("B").put(Code().pushfalse().returnvalue()).jump("E");
     f.at("E").put(traceByte(9));
     Lines lines = run(f);
-    EXPECT_EQ(lines, (Lines{"if(!param1)", "{", "	trace(7);", "}", "else", "{", "	switch(param1.index)", "	{",
-                            "	case 0:", "		return true;", "	case 1:", "		return false;", "	}", "}",
-                            "trace(9);"}))
+    EXPECT_EQ(lines, (Lines{"if(!param1)", "{", "	trace(7);", "}", "else", "{", "	switch(int(param1.index))",
+                            "	{", "	case 0:", "		return true;",
+                            "	case 1:", "		return false;", "	}", "}", "trace(9);"}))
         << listing(lines);
 }
 
@@ -470,6 +477,135 @@ TEST_F(engine_ValueSwitch, OtherShapesPrintAsAStateMachine) {
                                       "\t\treturn;",
                                       "\t}",
                                       "}"}));
+}
+
+// ASC 2.0 switches on integers with one lookupswitch on the subject less its
+// lowest case; the cases follow in the source's order, a break jumps past
+// them all, and numbers that name no case go where the default does:
+//   getlocal1; convert_i; pushint 1; subtract_i; lookupswitch D, [A, D, D, B]
+TEST_F(engine_ValueSwitch, AnIntegerTableStartingAtItsLowestCase) {
+    const std::uint32_t one = h.abc.addInt(1);
+    auto table = [&](const std::function<void(FlowCode&)>& build) {
+        FlowCode f;
+        f.put(Code().getlocal1().convert_i().pushint(one).op(0xC6));
+        build(f);
+        f.at("E").put(traceByte(9));
+        return f;
+    };
+    FlowCode withDefault = table([this](FlowCode& f) {
+        f.lookupswitch("D", {"A", "D", "D", "B"});
+        f.at("A").put(traceByte(0)).jump("E");
+        f.at("D").put(traceByte(2));
+        f.at("B").put(traceByte(1)).jump("E");
+    });
+    EXPECT_EQ(run(withDefault), (Lines{"switch(param1)", "{", "case 1:", "\ttrace(0);", "\tbreak;", "default:",
+                                       "\ttrace(2);", "case 4:", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}));
+    // No default: the numbers that name no case go to the end, as the last
+    // case does when no break ends it.
+    FlowCode noDefault = table([this](FlowCode& f) {
+        f.lookupswitch("E", {"A", "E", "B"});
+        f.at("A").put(traceByte(0)).jump("E");
+        f.at("B").put(traceByte(1));
+    });
+    EXPECT_EQ(run(noDefault), (Lines{"switch(param1)", "{", "case 1:", "\ttrace(0);", "\tbreak;",
+                                     "case 3:", "\ttrace(1);", "}", "trace(9);"}));
+}
+
+// A default with a body of its own cannot stand beside a case that goes to
+// the end: printed, that case would run the default. Nor may a jump inside
+// the cases cross the start of one.
+TEST_F(engine_ValueSwitch, ShapesNoLabelsCanSayAreNoSwitch) {
+    FlowCode caseAtTheEnd = switchOn([this](FlowCode& f) {
+        f.lookupswitch("D", {"A", "E"}).at("D").put(traceByte(2));
+        f.at("A").put(traceByte(0)).jump("X");
+        f.at("X").jump("E");
+    });
+    Lines lines = run(caseAtTheEnd);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"trace(2);", "trace(0);", "trace(9);"})) << listing(lines);
+
+    FlowCode crossing = switchOn([this](FlowCode& f) {
+        f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+        f.at("A").put(Code().getlocal2()).iftrue("C").put(traceByte(0));
+        f.at("B").put(traceByte(1));
+        f.at("C").put(traceByte(3)).jump("E");
+    });
+    lines = run(crossing);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"trace(0);", "trace(1);", "trace(3);", "trace(9);"})) << listing(lines);
+}
+
+// ASC 2.0 lays a switch on other values out with its dispatch code after the
+// case bodies: each comparison branches back to its body, and a jump ends the
+// chain, to the default's body or past the switch (or the chain just ends):
+//   getlocal1; setlocal2; jump D; A: label; ...; B: label; ...;
+//   D: pushstring "a"; getlocal2; ifstricteq A; pushstring "b"; getlocal2;
+//      ifstricteq B; [jump C]; E:
+class engine_ChainedSwitch : public FlowFixture {
+protected:
+    std::uint32_t a = h.string("a");
+    std::uint32_t b = h.string("b");
+
+    FlowCode chained(const std::function<void(FlowCode&)>& bodies, const std::function<void(FlowCode&)>& end) {
+        FlowCode f;
+        f.put(Code().getlocal1().setlocal2()).jump("D");
+        bodies(f);
+        f.at("D").put(Code().pushstring(a).getlocal2()).branch(0x19, "A");
+        f.put(Code().debugline(7).pushstring(b).getlocal2()).branch(0x19, "B");
+        end(f);
+        f.at("E").put(traceByte(9));
+        return f;
+    }
+};
+
+TEST_F(engine_ChainedSwitch, TheChainGivesTheLabelsAndTheBodiesFollowInOrder) {
+    struct Row {
+        const char* what;
+        std::function<void(FlowCode&)> bodies;
+        std::function<void(FlowCode&)> end;
+        Lines expected;  // from the switch on
+    };
+    auto breaks = [this](FlowCode& f) {
+        f.at("A").put(Code().label()).put(traceByte(0)).jump("E");
+        f.at("B").put(Code().label()).put(traceByte(1));
+        f.at("C").put(Code().label()).put(traceByte(2)).jump("E");
+    };
+    const Row rows[] = {
+        {"a default in the middle, a case falling into it",
+         breaks,
+         [](FlowCode& f) { f.jump("C"); },
+         {"switch(param2)", "{", "case \"a\":", "\ttrace(0);", "\tbreak;", "case \"b\":", "\ttrace(1);",
+          "default:", "\ttrace(2);", "\tbreak;", "}", "trace(9);"}},
+        {"no default: the chain's jump goes past the switch",
+         breaks,
+         [](FlowCode& f) { f.jump("E"); },
+         {"switch(param2)", "{", "case \"a\":", "\ttrace(0);", "\tbreak;", "case \"b\":", "\ttrace(1);", "\ttrace(2);",
+          "\tbreak;", "}", "trace(9);"}},
+        {"no jump ends the chain: every case returns",
+         [this](FlowCode& f) {
+             f.at("A").put(Code().label()).put(traceByte(0)).put(Code().getlocal3().returnvalue());
+             f.at("B").put(Code().label()).put(Code().getlocal1().returnvalue());
+         },
+         [](FlowCode&) {},
+         {"switch(param2)", "{", "case \"a\":", "\ttrace(0);", "\treturn param3;", "case \"b\":", "\treturn param1;",
+          "}", "trace(9);"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Lines lines = run(chained(row.bodies, row.end));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "param2 = param1;");
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, row.expected) << listing(lines);
+    }
+}
+
+// A loop whose test stands after its body looks the same, but its body runs
+// on into the test, or a continue jumps there: a loop, never a switch.
+TEST_F(engine_ChainedSwitch, ALoopTestedAfterItsBodyIsNoSwitch) {
+    FlowCode f;
+    f.jump("D").at("A").put(Code().label()).put(traceByte(0));
+    f.at("D").put(Code().pushstring(a).getlocal1()).branch(0x19, "A");
+    f.put(traceByte(9));
+    EXPECT_EQ(run(f), (Lines{"while(\"a\" === param1)", "{", "\ttrace(0);", "}", "trace(9);"}));
 }
 
 }  // namespace
