@@ -95,6 +95,20 @@ bool insideCatchWithVariable(const BodyState& state) {
     });
 }
 
+// The type of a call's value when the call is a conversion, `int(x)` or
+// `Point(o)`: a name found on the scope chain that names a type (a built-in
+// integer, or a name written as classes are); 0 for any other call, whose
+// name says nothing of what it returns.
+std::uint32_t conversionType(const ExprItem& receiver, const ExprItem* runtimeName, const ResolvedName& name,
+                             std::uint32_t multiname) {
+    if (runtimeName || receiver.scopeKind != ExprItem::FoundScope || name.nameText.empty()) {
+        return 0;
+    }
+    const std::string& text = name.nameText;
+    const bool typeLike = text == "int" || text == "uint" || (text[0] >= 'A' && text[0] <= 'Z');
+    return typeLike ? multiname : 0;
+}
+
 }  // namespace
 
 void call(BodyState& state, const Instruction& instruction) {
@@ -123,7 +137,8 @@ void callProperty(BodyState& state, const Instruction& instruction) {
     ExprItem* runtimeName = popRuntimeName(state, name.kind);
     ExprItem* receiver = state.pop();
     std::string called = calledName(state, instruction.index, name, *receiver);
-    pushWithEffect(state, instruction.index, callText(*receiver, runtimeName, called) + arguments);
+    pushWithEffect(state, conversionType(*receiver, runtimeName, name, instruction.index),
+                   callText(*receiver, runtimeName, called) + arguments);
 }
 
 void callSuper(BodyState& state, const Instruction& instruction) {

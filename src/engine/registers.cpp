@@ -239,8 +239,14 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     }
     std::string valueText = state.conditionPrefix + value->text;
     state.conditionPrefix.clear();
+    // A name read alone (a class, a package variable) is typed by that name
+    // for what it makes; the value itself is not of that type (a conversion
+    // since retypes it).
+    const bool typedByItsName = value->scopeKind == ExprItem::FixedName && value->type != 0 &&
+                                state.context.resolvedNameText(value->type) == value->text;
+    const std::uint32_t valueType = typedByItsName ? 0 : value->type;
     std::string statement =
-        declaration ? fillTemplate("var %s:%s = %s;", {name, declaredLocalType(state, index, value->type), valueText})
+        declaration ? fillTemplate("var %s:%s = %s;", {name, declaredLocalType(state, index, valueType), valueText})
                     : fillTemplate("%s = %s;", {name, valueText});
     bool inCatch = state.innermost().kind == BlockKind::Catch;
     bool firstCatchStore = inCatch && !state.catchLocalStored;

@@ -283,7 +283,14 @@ ExprItem* popRuntimeName(BodyState& state, std::uint8_t multinameKind) {
 void applyArithmeticOperator(BodyState& state, const Instruction& instruction) {
     ExprItem* right = state.pop();
     ExprItem* left = state.pop();
-    std::uint32_t type = right->type;
+    // A number's type carries over from the right side; any other type (a
+    // class's name read alone, say) says nothing of the result.
+    const AbcFile& abc = state.abc;
+    const std::uint32_t rightType = right->type;
+    std::uint32_t type =
+        rightType != 0 && (rightType == abc.intType || rightType == abc.uintType || rightType == abc.numberType)
+            ? rightType
+            : 0;
     // Joining with a string makes a string, whichever side it stands on.
     std::uint32_t stringType = state.abc.stringType;
     if (instruction.opcode == 0xA0 && stringType != 0 && (left->type == stringType || right->type == stringType)) {

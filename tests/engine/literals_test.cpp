@@ -174,7 +174,7 @@ TEST_F(engine_Literals, ConversionsChangeTheItemItselfButConvertDMakesACopy) {
     EXPECT_EQ(h.run(inPlace), (Lines{"var _loc_1:int = x;"}));
     Code copy;
     copy.getlex(x).dup().convert_d().pop().setlocal1();
-    EXPECT_EQ(h.run(copy), (Lines{"var _loc_1:x = x;"}));
+    EXPECT_EQ(h.run(copy), (Lines{"var _loc_1:* = x;"}));
 }
 
 TEST_F(engine_Literals, AsTypeLateIsAnAsExpressionOfTheGivenType) {

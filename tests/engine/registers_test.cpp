@@ -247,7 +247,8 @@ TEST_F(engine_Registers, TheDeclaredTypeIsTheValuesType) {
     };
     const Row rows[] = {
         {"untyped", Code().pushbyte(1).coerce_a(), "var _loc_1:* = 1;"},
-        {"a class of a package", Code().getlex(point), "var _loc_1:Point = Point;"},
+        {"a class of a package: no Point itself", Code().getlex(point), "var _loc_1:* = Point;"},
+        {"a sum with a name read alone", Code().pushbyte(1).getlex(point).add(), "var _loc_1:* = 1 + Point;"},
         {"a string", Code().pushstring(h.string("s")), "var _loc_1:String = \"s\";"},
         {"null", Code().pushnull(), "var _loc_1:Object = null;"},
     };
