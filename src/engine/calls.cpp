@@ -270,7 +270,7 @@ void newFunction(BodyState& state, const Instruction& instruction) {
         // A function declared by name belongs to the whole body and cannot
         // see a catch's variable: made inside a catch, it is a value made there.
         context.printNestedFunction(state.statementIndent(), state.className, method, name, state.isStatic,
-                                    state.isInitializer, insideCatchWithVariable(state));
+                                    state.isInitializer, state.inStateMachine || insideCatchWithVariable(state));
     }
 }
 

@@ -144,6 +144,9 @@ public:
     std::vector<bool> decoded;
     // Set when decoding stopped short (a budget ran out, a marker ends it).
     bool stopped = false;
+    // Printed as a state machine: its cases are blocks run in any order, so
+    // a function made in one is a value made there, not a declaration.
+    bool inStateMachine = false;
     // Set once the pass has decoded a jump, a branch or a lookupswitch.
     bool branched = false;
     // The offset of an instruction whose ways on no structure printed says

@@ -153,14 +153,23 @@ bool breakOnCondition(BodyState& state, const std::string& taken, std::int64_t t
             isBreak = row->exits(state, *block).breakAt == target;
         }
     }
-    if (!isBreak) {
+    // A branch past the end of a switch on a value, with no loop inside the
+    // switch around it, leaves the switch.
+    bool leavesSwitch = false;
+    if (const ControlBlock* cases = valueSwitchEndingAt(state, target); cases && !isBreak) {
+        leavesSwitch = true;
+        for (auto block = state.blockStack.rbegin(); block != state.blockStack.rend() && &*block != cases; ++block) {
+            leavesSwitch = leavesSwitch && !loopKindRow(block->kind);
+        }
+    }
+    if (!isBreak && !leavesSwitch) {
         return false;
     }
     std::string header = "if(" + taken + ")";
     boundText(header);
     state.emit(std::move(header));
     state.emit("{");
-    state.emitAt(state.statementIndent() + 1, exitStatement(state, target));
+    state.emitAt(state.statementIndent() + 1, leavesSwitch ? std::string("break;") : exitStatement(state, target));
     state.emit("}");
     return true;
 }

@@ -205,7 +205,21 @@ private:
             return found->second;
         }
         const ExceptionInfo& info = state_.body.exception[entry];
-        std::string base = info.var_name != 0 ? state_.context.resolvedNameText(info.var_name) : "_caught";
+        const std::string base = info.var_name != 0 ? state_.context.resolvedNameText(info.var_name) : "";
+        // The body may read the caught value by its name (a lookup that the
+        // catch scope answers): handlers of that name share one variable.
+        if (!base.empty()) {
+            for (const auto& [other, name] : caughtNames_) {
+                if (name == base) {
+                    return caughtNames_.emplace(entry, name).first->second;
+                }
+            }
+            if (state_.names.usable(base) || state_.names.lookedUp.contains(base)) {
+                state_.names.taken.insert(base);
+                declarations_.push_back(base);
+                return caughtNames_.emplace(entry, base).first->second;
+            }
+        }
         std::string name = freshName(state_, base.empty() ? "_caught" : base);
         declarations_.push_back(name);
         return caughtNames_.emplace(entry, std::move(name)).first->second;
@@ -444,6 +458,7 @@ bool canPrintStateMachine(const FlowGraph& graph) {
 
 void printStateMachine(BodyState& state, const FlowGraph& graph, const std::string& why,
                        const std::vector<int>* depths, std::vector<int>* learned) {
+    state.inStateMachine = true;
     StateMachinePrinter printer(state, graph);
     printer.print(why, depths);
     if (learned) {

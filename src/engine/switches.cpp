@@ -121,6 +121,12 @@ ValueSwitchShape valueSwitchShape(BodyState& state, const Instruction& instructi
     if (end < 0) {
         end = last;
     }
+    // Some case leaves the switch: a lookupswitch whose targets only run on
+    // into each other or leave the body (a finally's return addresses) is no
+    // switch of the source.
+    if (std::none_of(branches.begin(), branches.end(), [&](const Branch& branch) { return branch.to == end; })) {
+        return {};
+    }
     for (const Branch& branch : branches) {
         if (branch.to >= end) {
             continue;  // a break, or a way out of a loop around the switch

@@ -61,6 +61,26 @@ TEST_F(engine_StateMachine, ALoopWithTwoEntriesPrintsEveryBlockAsACase) {
     EXPECT_EQ(run(f, RunOptions{.baseIndent = 2}), indented(expected, 2));
 }
 
+// A function made in a case is a value made there: a declaration would
+// belong to the whole body, set up before any case runs.
+TEST_F(engine_StateMachine, AClosureIsAValueMadeInItsCase) {
+    const std::uint32_t closure = h.addMethod(Code().pushbyte(1).returnvalue());
+    FlowCode f;
+    f.put(Code().getlocal1()).iftrue("B");
+    f.at("A").put(Code().label().newfunction(closure).setlocal(4)).put(Code().getlocal2()).iffalse("E");
+    f.at("B").put(Code().label()).put(traceByte(2)).put(Code().getlocal3()).iftrue("A");
+    f.at("E").put(Code().returnvoid());
+    Lines lines = run(f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("printed as a state machine"), std::string::npos) << listing(lines);
+    auto has = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(":Function = function()")) << listing(lines);
+    EXPECT_FALSE(has("\tfunction _func_")) << listing(lines);
+}
+
 // C compiled to ActionScript: work() picks the block to run by a member,
 // its cases fall into each other, and the default throws.
 TEST_F(engine_StateMachine, ACFunctionKeepsEveryCase) {

@@ -236,15 +236,9 @@ TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
 
 // Outside a switch a lookupswitch on a constant number only decides where
 // decoding goes on: at the case the number names, or at the default when it
-// names none. On any other value every case may run: the cases follow the
-// lookupswitch in order and the default is the code after them, a switch on
-// the value taken as an int; with nothing on the stack the body prints as a
-// state machine that keeps them all.
+// names none. On any other value every case may run, and no case leaves the
+// others (no break): the body prints as a state machine that keeps them all.
 TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
-    auto switchOn = [](const std::string& value) {
-        return Lines{
-            "switch(int(" + value + "))", "{", "case 0:", "\ttrace(0);", "case 1:", "\ttrace(1);", "}", "trace(2);"};
-    };
     struct Row {
         const char* what;
         Code number;
@@ -256,9 +250,9 @@ TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
         {"one past the last case", Code().pushbyte(2), {"trace(2);"}},
         {"far past it", Code().pushshort(70000), {"trace(2);"}},
         {"negative", Code().pushbyte(-1), {"trace(2);"}},
-        {"not a number", Code().getlocal1(), switchOn("param1")},
-        {"a string", Code().pushstring(h.string("1")), switchOn("\"1\"")},
-        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), switchOn("1.5")},
+        {"not a number", Code().getlocal1(), {}},
+        {"a string", Code().pushstring(h.string("1")), {}},
+        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {}},
         {"nothing on the stack", Code(), {}},
     };
     for (const Row& row : rows) {
@@ -315,6 +309,14 @@ protected:
 
 TEST_F(engine_ValueSwitch, EachCaseGetsItsLabelAndEachJumpToTheEndIsABreak) {
     check({
+        {"a branch to the end is a break too",
+         [this](FlowCode& f) {
+             f.lookupswitch("D", {"A", "B"}).at("D").jump("E");
+             f.at("A").put(Code().getlocal2()).iftrue("E").put(traceByte(0)).jump("E");
+             f.at("B").put(traceByte(1)).jump("E");
+         },
+         {"switch(int(param1.index))", "{", "case 0:", "\tif(param2)", "\t{", "\t\tbreak;", "\t}", "\ttrace(0);",
+          "\tbreak;", "case 1:", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}},
         {"two cases",
          [this](FlowCode& f) {
              f.lookupswitch("D", {"A", "B"}).at("D").jump("E");

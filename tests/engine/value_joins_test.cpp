@@ -199,6 +199,12 @@ TEST_F(engine_ValueJoins, ConditionalsAndShortCircuitsNest) {
              f.put(Code().pushbyte(2)).at("D").put(Code().returnvalue());
          },
          {"return (param1 ? param2 : param3) ? 1 : 2;"}},
+        {"f(a ? b : b), both sides one variable",
+         [&](FlowCode& f) {
+             f.put(Code().findpropstrict(trace).getlocal1()).iffalse("A").put(Code().getlocal2()).jump("B").at("A");
+             f.put(Code().getlocal2()).at("B").put(Code().callproperty(trace, 1).returnvalue());
+         },
+         {"return trace(param1 ? param2 : param2);"}},
     });
 }
 
