@@ -57,6 +57,23 @@ struct BodyScan {
     // try prints nothing, and the handler is never decoded.
     std::vector<bool> rethrowOnly;
 
+    // ASC 2.0's finally: a register picks the way on after the finally's
+    // code (0 on to the code after the try, others an exit of the try, the
+    // handler's number the rethrow), set before each jump to that code:
+    //   pushbyte 0; setlocal s; try { ...; [pushbyte k; setlocal s]; jump F }
+    //   catch-all handler: (scopes); setlocal x; pushbyte n; setlocal s;
+    //   F: the finally's code; getlocal s; convert_i;
+    //      lookupswitch (rethrow: getlocal x; throw), [after, exit 1, ...]
+    // The stores into s and x say nothing of the source: they print nothing.
+    std::unordered_set<std::uint32_t> hiddenStores;
+    // By exception index of the catch-all entry.
+    std::unordered_map<std::uint32_t, std::uint32_t> selectorFinallies;  // entry -> lookupswitch offset
+    // The lookupswitch offset -> where the code after the try goes on.
+    std::unordered_map<std::uint32_t, std::uint32_t> finallyContinuations;
+    // A jump to the finally's code -> the exit the try takes there (the
+    // landing of its number), or 0 for the way on after the try.
+    std::unordered_map<std::uint32_t, std::uint32_t> selectorJumps;
+
     // The loop whose branch back goes to `head`, or null.
     const LoopFacts* loopAt(std::uint32_t head) const;
     // The loop whose test begins at `test` (the loop a jump to it continues), or null.

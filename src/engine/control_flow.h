@@ -87,6 +87,13 @@ const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 // The statement that takes the exit of an open loop at `target`, innermost
 // first ("break;", "continue loop1;"), or empty when `target` is none.
 std::string exitStatement(BodyState& state, std::int64_t target);
+// The exit of a try that ASC 2.0 takes through its finally's code, by the
+// code it lands on after it (a return of a register, a jump out of a loop):
+// printed where the try leaves. Code it cannot read leaves the body unstructured.
+void emitFinallyExit(BodyState& state, std::uint32_t landing);
+// The instructions of such a landing (or a finally's rethrow), up to the one
+// that leaves, are accounted for: a print of the exit says them.
+void accountForLanding(BodyState& state, std::uint32_t landing);
 bool leaveLoop(BodyState& state, std::int64_t target);
 // A jump that closes a loop opened at its label: closes it, and the blocks
 // still open inside it. False for other jumps.

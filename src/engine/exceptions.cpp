@@ -82,6 +82,15 @@ void openHandlerAt(BodyState& state, std::uint32_t offset) {
     if (startsWithNewCatch(state, offset)) {
         return;
     }
+    if (state.scan.selectorFinallies.contains(state.indexOf(*entry))) {
+        // ASC 2.0's finally: the exception arrives on the stack and is kept
+        // for the rethrow alone; the handler runs on into the finally's code.
+        state.push(state.make(0, ""));
+        openBlock(state, ControlBlock(BlockKind::Catch, state.indexOf(*entry)), "finally");
+        state.catchLocalStored = true;
+        state.catchSlotCaptured = true;
+        return;
+    }
     // The exception arrives on the stack; the handler's first store keeps it
     // in a local, and is printed, since the header names it otherwise.
     std::string variable = entry->var_name != 0 ? state.context.resolvedNameText(entry->var_name)

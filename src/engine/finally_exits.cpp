@@ -136,12 +136,179 @@ void findRethrowOnlyHandlers(BodyScan& scan, const MethodBodyInfo& body, std::sp
     }
 }
 
+// The position of the step at `offset`, or steps.size().
+std::size_t positionOf(std::span<const Instruction> steps, std::int64_t offset) {
+    auto found = std::lower_bound(steps.begin(), steps.end(), offset,
+                                  [](const Instruction& step, std::int64_t at) { return step.offset < at; });
+    return found != steps.end() && found->offset == offset ? static_cast<std::size_t>(found - steps.begin())
+                                                           : steps.size();
+}
+
+// The offset of the first step at or after `offset`, or -1.
+std::int64_t landingOf(std::span<const Instruction> steps, std::int64_t offset) {
+    auto found = std::lower_bound(steps.begin(), steps.end(), offset,
+                                  [](const Instruction& step, std::int64_t at) { return step.offset < at; });
+    return found == steps.end() ? -1 : found->offset;
+}
+
+std::int64_t jumpTargetOf(const Instruction& step) {
+    return std::int64_t{step.offset} + step.length + step.offsetOperand;
+}
+
+// ASC 2.0's finally handler at steps[at]: its scopes, then the stores of the
+// exception and of the handler's number into the selector. Returns the
+// position of the first step of the finally's code, or 0.
+std::size_t selectorHandler(std::span<const Instruction> steps, std::size_t at, std::int64_t& thrown,
+                            std::int64_t& selector) {
+    constexpr std::size_t kMaxSetUp = 16;
+    const std::size_t setUpEnd = std::min(steps.size(), at + kMaxSetUp);
+    while (at < setUpEnd && (steps[at].opcode == kPushScope || readRegister(steps[at]) >= 0)) {
+        ++at;
+    }
+    if (at + 3 >= steps.size() || steps[at + 1].opcode != kPushByte) {
+        return 0;
+    }
+    thrown = writtenRegister(steps[at]);
+    selector = writtenRegister(steps[at + 2]);
+    return thrown >= 0 && selector >= 0 && thrown != selector ? at + 3 : 0;
+}
+
+void findSelectorFinallies(BodyScan& scan, const MethodBodyInfo& body, std::span<const Instruction> steps) {
+    // Each finally's code is read once: a hostile table naming one handler
+    // many times does not multiply the work.
+    std::unordered_set<std::uint32_t> handlersRead;
+    for (std::uint32_t index = 0; index < body.exception.size(); ++index) {
+        const ExceptionInfo& entry = body.exception[index];
+        if (!isFinallyEntry(entry) || !handlersRead.insert(entry.target).second) {
+            continue;
+        }
+        const std::size_t handler = positionOf(steps, entry.target);
+        std::int64_t thrown = -1;
+        std::int64_t selector = -1;
+        const std::size_t code = handler < steps.size() ? selectorHandler(steps, handler, thrown, selector) : 0;
+        if (code == 0) {
+            continue;
+        }
+        // getlocal s; convert_i; lookupswitch, after the finally's code.
+        std::size_t dispatch = code;
+        while (dispatch + 2 < steps.size() &&
+               !(readRegister(steps[dispatch]) == selector && steps[dispatch + 1].opcode == 0x73 &&
+                 steps[dispatch + 2].opcode == kLookupSwitch)) {
+            ++dispatch;
+        }
+        if (dispatch + 2 >= steps.size()) {
+            continue;
+        }
+        const Instruction& lookup = steps[dispatch + 2];
+        const std::size_t rethrow =
+            positionOf(steps, landingOf(steps, std::int64_t{lookup.offset} + lookup.offsetOperand));
+        if (lookup.caseOffsets.empty() || rethrow + 1 >= steps.size() || readRegister(steps[rethrow]) != thrown ||
+            steps[rethrow + 1].opcode != kThrow) {
+            continue;
+        }
+        const std::uint32_t finallyCode = steps[code].offset;
+        scan.selectorFinallies[index] = lookup.offset;
+        scan.finallyContinuations[lookup.offset] =
+            static_cast<std::uint32_t>(std::int64_t{lookup.offset} + lookup.caseOffsets[0]);
+        scan.hiddenStores.insert(steps[code - 3].offset);
+        scan.hiddenStores.insert(steps[code - 1].offset);
+        // The selector's stores, and the jumps to the finally's code.
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Instruction& step = steps[i];
+            if (writtenRegister(step) == selector && i > 0) {
+                const std::size_t number = steps[i - 1].opcode == 0x82 && i > 1 ? i - 2 : i - 1;  // coerce_a
+                if (steps[number].opcode == kPushByte) {
+                    scan.hiddenStores.insert(step.offset);
+                }
+                continue;
+            }
+            if (step.opcode != kJump || landingOf(steps, jumpTargetOf(step)) != finallyCode) {
+                continue;
+            }
+            std::uint32_t exit = 0;
+            if (i >= 2 && writtenRegister(steps[i - 1]) == selector) {
+                const std::size_t number = steps[i - 2].opcode == 0x82 && i > 2 ? i - 3 : i - 2;
+                const auto k = static_cast<std::int8_t>(steps[number].byte);
+                if (steps[number].opcode == kPushByte && k > 0 &&
+                    static_cast<std::size_t>(k) < lookup.caseOffsets.size()) {
+                    exit = static_cast<std::uint32_t>(std::int64_t{lookup.offset} +
+                                                      lookup.caseOffsets[static_cast<std::size_t>(k)]);
+                }
+            }
+            scan.selectorJumps[step.offset] = exit;
+        }
+    }
+}
+
 }  // namespace
 
 void findFinallyShapes(BodyState& state) {
     const std::vector<Instruction> steps = readSteps(state.body.code);
     findFinallyExits(state.scan, steps);
     findRethrowOnlyHandlers(state.scan, state.body, steps);
+    findSelectorFinallies(state.scan, state.body, steps);
+}
+
+namespace {
+
+// The landing's instructions up to the one that leaves (at most a few);
+// false when some other instruction comes first.
+bool readLanding(BodyState& state, std::uint32_t landing, std::vector<Instruction>& read) {
+    constexpr std::size_t kMaxLanding = 8;
+    std::span<const std::uint8_t> code = state.body.code;
+    Instruction step;
+    for (std::uint32_t offset = landing; offset < code.size() && read.size() < kMaxLanding; offset += step.length) {
+        const OpcodeRow* row = opcodeRow(code[offset]);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, step)) {
+            return false;
+        }
+        state.spend(1);
+        if (isDebugOpcode(step.opcode) || step.opcode == kLabel) {
+            continue;
+        }
+        read.push_back(step);
+        if (step.opcode == kJump || step.opcode == kReturnVoid || step.opcode == kReturnValue ||
+            step.opcode == kThrow) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void accountForLanding(BodyState& state, std::uint32_t landing) {
+    std::vector<Instruction> read;
+    if (readLanding(state, landing, read)) {
+        state.accountFor(landing, std::int64_t{read.back().offset} + read.back().length);
+    }
+}
+
+void emitFinallyExit(BodyState& state, std::uint32_t landing) {
+    std::vector<Instruction> read;
+    if (!readLanding(state, landing, read)) {
+        state.unstructured = landing;
+        return;
+    }
+    const Instruction& last = read.back();
+    std::string statement;
+    if (read.size() == 1 && last.opcode == kReturnVoid) {
+        statement = "return;";
+    } else if (read.size() == 1 && last.opcode == kJump) {
+        statement = exitStatement(state, jumpTargetOf(last));
+    } else if (read.size() == 2 && last.opcode == kReturnValue && readRegister(read[0]) >= 0) {
+        const auto reg = static_cast<std::size_t>(readRegister(read[0]));
+        const ExprItem* value = reg < kRegisterCount ? state.registers[reg] : nullptr;
+        if (value && !value->text.empty()) {
+            statement = "return " + value->text + ";";
+        }
+    }
+    if (statement.empty()) {
+        state.unstructured = landing;
+        return;
+    }
+    state.emit(std::move(statement));
+    state.accountFor(landing, std::int64_t{last.offset} + last.length);
 }
 
 }  // namespace tolvask

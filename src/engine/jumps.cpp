@@ -167,6 +167,19 @@ void jump(BodyState& state, const Instruction& instruction) {
         follow(state, exit->second);
         return;
     }
+    if (auto exit = state.scan.selectorJumps.find(instruction.offset); exit != state.scan.selectorJumps.end()) {
+        // ASC 2.0 takes every way out of a try with a finally through the
+        // finally's code: an exit prints as itself; the way on after the try
+        // or a catch ends that block.
+        if (exit->second != 0) {
+            emitFinallyExit(state, exit->second);
+            return;
+        }
+        if (block.kind == BlockKind::Try || block.kind == BlockKind::Catch) {
+            closeInnermost(state);
+            return;
+        }
+    }
     const ControlBlock* forEach = innermostBlockOfKind(state, BlockKind::ForEach);
     const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::While);
 

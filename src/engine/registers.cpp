@@ -178,6 +178,13 @@ void getLocal(BodyState& state, const Instruction& instruction) {
 void setLocal(BodyState& state, const Instruction& instruction) {
     std::uint32_t index = registerOf(instruction, 0xD4);
     ExprItem* value = state.pop();
+    if (state.scan.hiddenStores.contains(instruction.offset)) {
+        // A compiler's own bookkeeping (the way on after a finally): kept, never printed.
+        if (index < kRegisterCount) {
+            state.registers[index] = value;
+        }
+        return;
+    }
     if (auto returned = state.scan.returnsThroughFinally.find(instruction.offset);
         returned != state.scan.returnsThroughFinally.end()) {
         // The register only carries the value across the finally's code.

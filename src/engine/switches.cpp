@@ -424,6 +424,18 @@ void lookupSwitch(BodyState& state, const Instruction& instruction) {
         cases.defaultSeen = true;
         cases.inCase = true;
         state.emitAt(state.headerIndent(), "default:");
+    } else if (auto after = state.scan.finallyContinuations.find(instruction.offset);
+               block.kind == BlockKind::Catch && after != state.scan.finallyContinuations.end()) {
+        // The end of ASC 2.0's finally: the case of 0 goes on after the try;
+        // the rethrow and the exits were printed where the try left.
+        closeInnermost(state);
+        chosen = after->second;
+        accountForLanding(state, static_cast<std::uint32_t>(at + instruction.offsetOperand));
+        for (std::int32_t caseOffset : instruction.caseOffsets) {
+            if (at + caseOffset != chosen) {
+                accountForLanding(state, static_cast<std::uint32_t>(at + caseOffset));
+            }
+        }
     } else if (block.kind == BlockKind::Catch && numbered && number >= -1) {
         // The end of a finally handler: the cases are the compiler's return
         // addresses (the rethrow, the returns and breaks of the try), the

@@ -273,6 +273,90 @@ using Lines = std::vector<std::string>;
 // A function declared by name belongs to the whole body and cannot see the
 // variable of a catch: a closure made inside a catch is a function value
 // made there; elsewhere it stays a declaration.
+// ASC 2.0's finally: a register (4) picks the way on after the finally's
+// code, set to 0 before the try and to an exit's number before its jump
+// there; the catch-all handler keeps the exception (in 5), sets its own
+// number and runs on into the code; a lookupswitch on the register goes on
+// after the try (0), to an exit's landing, or to the rethrow (the default):
+//   pushbyte 0; setlocal 4; from: ...; [pushbyte k; coerce_a; setlocal 4];
+//   jump code; handler: getlocal0; pushscope; setlocal 5; pushbyte n;
+//   setlocal 4; code: ...; getlocal 4; convert_i; lookupswitch rethrow, [...]
+class engine_SelectorFinally : public FlowFixture {
+protected:
+    static void selectorStore(FlowCode& f, std::int8_t number) {
+        f.put(Code().pushbyte(number).coerce_a().setlocal(4));
+    }
+    // The handler and the finally's code, trace(2), with the dispatch.
+    void handlerAndCode(FlowCode& f, std::int8_t number, const std::vector<std::string>& cases) {
+        f.at("handler").put(Code().getlocal0().pushscope().setlocal(5).pushbyte(number).setlocal(4));
+        f.at("code").put(traceByte(2)).put(Code().getlocal(4).convert_i()).lookupswitch("rethrow", cases);
+        f.at("rethrow").put(Code().getlocal(5).throw_());
+    }
+    MethodShape finallyOver(const FlowCode& f) {
+        MethodShape shape = threeParameters;
+        shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), 0, 0});
+        return shape;
+    }
+};
+
+TEST_F(engine_SelectorFinally, TheExitsPrintWhereTheTryLeavesAndTheFinallyOnce) {
+    struct Row {
+        const char* what;
+        Code landing;  // what the exit's number leads to after the finally's code
+        Lines exit;
+    };
+    const Row rows[] = {
+        {"a return of a value kept in a register",
+         Code().getlocal(6).returnvalue(),
+         {"\t\tvar _loc_6:* = param2;", "\t\treturn _loc_6;"}},
+        {"a return of nothing", Code().returnvoid(), {"\t\tvar _loc_6:* = param2;", "\t\treturn;"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FlowCode f;
+        f.put(Code().getlocal0().pushscope());
+        selectorStore(f, 0);
+        f.at("from").put(Code().getlocal(1)).iffalse("stay").put(Code().getlocal(2).coerce_a().setlocal(6));
+        selectorStore(f, 1);
+        f.jump("code").at("stay").put(traceByte(1)).at("to").jump("code");
+        handlerAndCode(f, 2, {"after", "exit"});
+        f.at("exit").put(row.landing);
+        f.at("after").put(traceByte(9));
+        const Lines lines = run(f, finallyOver(f));
+        Lines expected{"try", "{", "\tif(param1)", "\t{"};
+        expected.insert(expected.end(), row.exit.begin(), row.exit.end());
+        for (const char* line : {"\t}", "\ttrace(1);", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}) {
+            expected.push_back(line);
+        }
+        EXPECT_EQ(lines, expected) << listing(lines);
+    }
+}
+
+// try { trace(1); } catch(e:Error) { trace(3); } finally { trace(2); } trace(9);
+// The catch ends with the number 0 and a jump to the finally's code.
+TEST_F(engine_SelectorFinally, ACatchBesideTheFinally) {
+    const std::uint32_t error = h.name("Error");
+    const std::uint32_t e = h.name("e");
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope());
+    selectorStore(f, 0);
+    f.at("from").put(traceByte(1)).at("catch.to").jump("code");
+    f.at("catch").put(Code().getlocal0().pushscope().newcatch(0).dup().setlocal(5).dup().pushscope().swap().setslot(1));
+    f.put(traceByte(3)).put(Code().popscope());
+    selectorStore(f, 0);
+    f.at("to").jump("code");
+    handlerAndCode(f, 1, {"after"});
+    f.at("after").put(traceByte(9));
+    MethodShape shape = threeParameters;
+    shape.exceptions.push_back(
+        ExceptionSpec{f.offsetOf("from"), f.offsetOf("catch.to"), f.offsetOf("catch"), error, e});
+    shape.exceptions.push_back(ExceptionSpec{f.offsetOf("from"), f.offsetOf("to"), f.offsetOf("handler"), 0, 0});
+    const Lines lines = run(f, shape);
+    EXPECT_EQ(lines, (Lines{"try", "{", "\ttry", "\t{", "\t\ttrace(1);", "\t}", "\tcatch(e:Error)", "\t{",
+                            "\t\ttrace(3);", "\t}", "}", "finally", "{", "\ttrace(2);", "}", "trace(9);"}))
+        << listing(lines);
+}
+
 class engine_ClosuresInHandlers : public FlowFixture {
 protected:
     std::uint32_t error = h.name("Error");
