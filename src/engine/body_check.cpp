@@ -105,6 +105,29 @@ std::optional<std::size_t> doWithoutWhile(const LineList& lines, std::size_t fir
     return std::nullopt;
 }
 
+// The first statement printed right after a break, continue, return or
+// throw in the same block.
+std::optional<std::size_t> statementAfterExit(const LineList& lines, std::size_t firstLine) {
+    const auto& all = lines.lines();
+    auto leaves = [](const std::string& text) {
+        return text == "break;" || text == "continue;" || text.starts_with("break ") || text.starts_with("continue ") ||
+               text == "return;" || text.starts_with("return ") || text.starts_with("throw ");
+    };
+    for (std::size_t i = firstLine; i + 1 < all.size(); ++i) {
+        if (!leaves(all[i].text) || !all[i].text.ends_with(";")) {
+            continue;
+        }
+        const OutputLine& next = all[i + 1];
+        // A jump a compiler left after a return (Haxe) prints as a second
+        // exit: dead, but no sign of a misread.
+        if (next.indent == all[i].indent && next.text != "}" && !next.text.empty() && !next.text.starts_with("//") &&
+            !next.text.starts_with("case ") && next.text != "default:" && !leaves(next.text)) {
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedBody& printed) {
@@ -120,6 +143,23 @@ std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedB
     }
     if (doWithoutWhile(lines, printed.firstLine)) {
         return FlowFault{0, "a do loop found no test"};
+    }
+    // Code the source wrote after a jump no way reaches; where every block
+    // that does something is reached, a statement after a jump stands where
+    // the pass misread the structure.
+    const bool deadCode = std::any_of(graph.blocks.begin(), graph.blocks.end(), [&](const FlowBlock& block) {
+        if (block.reachable) {
+            return false;
+        }
+        for (std::uint32_t i = block.first; i <= block.last && i < graph.code.size(); ++i) {
+            if (hasEffect(graph.code[i].opcode)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!deadCode && statementAfterExit(lines, printed.firstLine)) {
+        return FlowFault{0, "code follows a jump out of its block"};
     }
     for (std::size_t i = printed.firstLine; i < lines.size(); ++i) {
         const std::string& text = lines.lines()[i].text;

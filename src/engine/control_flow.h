@@ -77,6 +77,9 @@ bool closesDispatchChain(BodyState& state, const Instruction& instruction);
 // come before its dispatch code: a case's jump there leaves the switch, and
 // never opens a loop, which the label of the next case would suggest.
 bool leavesDispatchSwitch(BodyState& state, std::int64_t target);
+// Whether `target` is where the test of the innermost do-while loop begins:
+// a jump there from the loop's body, out of a switch, is a continue.
+bool beginsDoWhileTest(BodyState& state, std::int64_t target);
 // The innermost switch on a value when `target` is where it ends, or null.
 const ControlBlock* valueSwitchEndingAt(BodyState& state, std::int64_t target);
 

@@ -30,40 +30,6 @@ bool lastStatementLeaves(const BodyState& state) {
                        [&](std::string_view start) { return lines.back().text.starts_with(start); });
 }
 
-// Whether `target` is where the test of the innermost do-while loop begins:
-// from there the code reads a condition and branches back to the loop's
-// start, with nothing that is a statement in between. A jump there from the
-// loop's body, out of a switch, is a continue.
-bool beginsDoWhileTest(BodyState& state, std::int64_t target) {
-    const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::DoWhile);
-    if (!loop || target <= loop->loopStart) {
-        return false;
-    }
-    constexpr int kMostInstructions = 64;
-    std::span<const std::uint8_t> code = state.body.code;
-    Instruction instruction;
-    auto offset = static_cast<std::uint32_t>(target);
-    for (int count = 0; count < kMostInstructions && offset < code.size(); ++count) {
-        const OpcodeRow* row = opcodeRow(code[offset]);
-        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction) ||
-            endsStatement(instruction.opcode)) {
-            return false;
-        }
-        state.spend(1);
-        if (isJumpOrBranch(instruction.opcode) && instruction.opcode != kJump) {
-            const std::int64_t to = branchTarget(instruction);
-            if (to == loop->loopStart || to == loop->loopStart + 1) {
-                return true;
-            }
-            if (to <= instruction.offset) {
-                return false;
-            }
-        }
-        offset += instruction.length;
-    }
-    return false;
-}
-
 // The item of the register a hasnext2 at `offset` iterates over; an empty
 // item when the operand cannot be read or names no register.
 ExprItem* iteratedCollection(BodyState& state, std::int64_t offset) {
@@ -270,7 +236,10 @@ void jump(BodyState& state, const Instruction& instruction) {
         // Past the code after the switch: to the test of a do-while loop
         // around it, the next round; elsewhere, such as to the increment of
         // a for loop, the switch is left there first.
-        state.emit(beginsDoWhileTest(state, target) ? "continue;" : "break;");
+        std::string statement = exitStatement(state, target);
+        state.emit(!statement.empty()                 ? std::move(statement)
+                   : beginsDoWhileTest(state, target) ? std::string("continue;")
+                                                      : std::string("break;"));
         return;
     }
     if (block.kind == BlockKind::If && !rootOnly && !state.exprStack.empty() && !isJumpOrBranch(state.previousOpcode) &&
@@ -319,3 +288,41 @@ void jump(BodyState& state, const Instruction& instruction) {
 }
 
 }  // namespace tolvask::handlers
+
+namespace tolvask {
+
+// Whether `target` is where the test of the innermost do-while loop begins:
+// from there the code reads a condition and branches back to the loop's
+// start, with nothing that is a statement in between. A jump there from the
+// loop's body, out of a switch, is a continue.
+bool beginsDoWhileTest(BodyState& state, std::int64_t target) {
+    const ControlBlock* loop = innermostBlockOfKind(state, BlockKind::DoWhile);
+    if (!loop || target <= loop->loopStart) {
+        return false;
+    }
+    constexpr int kMostInstructions = 64;
+    std::span<const std::uint8_t> code = state.body.code;
+    Instruction instruction;
+    auto offset = static_cast<std::uint32_t>(target);
+    for (int count = 0; count < kMostInstructions && offset < code.size(); ++count) {
+        const OpcodeRow* row = opcodeRow(code[offset]);
+        if (!row || !decodeInstruction(code.data(), code.size(), offset, *row, instruction) ||
+            endsStatement(instruction.opcode)) {
+            return false;
+        }
+        state.spend(1);
+        if (isJumpOrBranch(instruction.opcode) && instruction.opcode != kJump) {
+            const std::int64_t to = branchTarget(instruction);
+            if (to == loop->loopStart || to == loop->loopStart + 1) {
+                return true;
+            }
+            if (to <= instruction.offset) {
+                return false;
+            }
+        }
+        offset += instruction.length;
+    }
+    return false;
+}
+
+}  // namespace tolvask

@@ -162,14 +162,24 @@ bool breakOnCondition(BodyState& state, const std::string& taken, std::int64_t t
             leavesSwitch = leavesSwitch && !loopKindRow(block->kind);
         }
     }
-    if (!isBreak && !leavesSwitch) {
+    // Past the code after a switch whose bodies come before its dispatch:
+    // an exit of a loop around it (the next round of a do-while).
+    const bool leavesDispatch = !isBreak && !leavesSwitch && leavesDispatchSwitch(state, target);
+    if (!isBreak && !leavesSwitch && !leavesDispatch) {
+        return false;
+    }
+    std::string statement = leavesSwitch ? std::string("break;") : exitStatement(state, target);
+    if (statement.empty() && leavesDispatch && beginsDoWhileTest(state, target)) {
+        statement = "continue;";
+    }
+    if (statement.empty()) {
         return false;
     }
     std::string header = "if(" + taken + ")";
     boundText(header);
     state.emit(std::move(header));
     state.emit("{");
-    state.emitAt(state.statementIndent() + 1, leavesSwitch ? std::string("break;") : exitStatement(state, target));
+    state.emitAt(state.statementIndent() + 1, std::move(statement));
     state.emit("}");
     return true;
 }

@@ -1,6 +1,7 @@
 // The check of a printed body's text: lines that say the pass found no
-// structure, and text that would not compile (a break outside any loop, a do
-// loop without its test) fail it; structured text passes.
+// structure, text that would not compile (a break outside any loop, a do
+// loop without its test) and statements after a jump out of their block fail
+// it; structured text passes.
 #include "engine/body_check.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ TEST(engine_BodyCheck, TextThatCannotSayWhatTheCodeDoesFails) {
         {"a do loop with its test", {"do", "{", "trace(1);", "}", "while(param1);"}, false},
         {"a do loop without its test", {"do", "{", "trace(1);", "}", "trace(2);"}, true},
         {"a do loop ending the body without its test", {"do", "{", "do", "{", "}", "while(x);", "}"}, true},
+        {"a statement after a break in its block", {"while(param1)", "{", "break;", "trace(1);", "}"}, true},
+        {"a case after a break", {"switch(param1)", "{", "case 1:", "break;", "case 2:", "break;", "}"}, false},
+        {"a dead jump after a return", {"while(param1)", "{", "return;", "continue;", "}"}, false},
         {"a jump past its loop", {"// TODO: the jump at offset 9 goes to offset 30, past the end of its loop"}, true},
     };
     FlowCode f;

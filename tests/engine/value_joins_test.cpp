@@ -217,12 +217,12 @@ TEST_F(engine_ValueJoins, AJoinThePassCannotMakeKeepsItsLeftSide) {
         std::vector<const char*> kept;
     };
     const Row rows[] = {
-        {"the right side leaves the body: the join is never decoded",
+        {"the right side leaves the body: the join is never decoded, and the state machine carries the value",
          [&](FlowCode& f) {
              f.put(Code().getlocal1().dup()).iffalse("L").put(Code().pop().getlocal2().returnvalue());
              f.at("L").put(Code().setlocal3().returnvoid());
          },
-         {"return param2;", "param3 = param1;"}},
+         {"return param2;", "_stack0 = param1;", "param3 = _stack0;"}},
         {"the right side pushes nothing: the stack at the join is short",
          [&](FlowCode& f) {
              f.put(Code().getlocal1().dup()).iftrue("L").put(Code().pop()).at("L");
