@@ -131,7 +131,7 @@ private:
         std::vector<ExprItem*> originals(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(carried));
         for (std::size_t i = 0; i < carried; ++i) {
             ExprItem* item = originals[i];
-            if (item->scopeKind != ExprItem::Value) {
+            if (item->scopeKind != ExprItem::Value && item->scopeKind != ExprItem::FixedName) {
                 continue;  // a scope the source never names: carried as it is
             }
             const std::string& name = stackName(i);
@@ -167,7 +167,8 @@ private:
             edgeSeen_[to] = true;
             std::vector<ExprItem*>& scopes = carriedScopes_[to];
             for (std::size_t i = 0; i < state_.exprStack.size() && i < depth; ++i) {
-                if (state_.exprStack[i]->scopeKind != ExprItem::Value) {
+                const int kind = state_.exprStack[i]->scopeKind;
+                if (kind != ExprItem::Value && kind != ExprItem::FixedName) {
                     scopes.resize(depth, nullptr);
                     scopes[i] = state_.exprStack[i];
                 }

@@ -111,13 +111,14 @@ TEST_F(engine_StateMachine, AValueAcrossAnEdgeIsCarriedInAVariable) {
     f.at("L2").put(Code().label().getlocal3()).iftrue("L1");
     f.at("X").put(Code().getlocal1()).iftrue("B");
     f.at("A").put(Code().findpropstrict(trace).getlocal2().increment()).jump("J");
-    f.at("B").put(Code().findpropstrict(trace).pushbyte(2));
+    f.at("B").put(Code().findpropstrict(trace).getlex(h.name("level")));
     f.at("J").put(Code().callpropvoid(trace, 1).returnvoid());
     Lines lines = run(f);
-    // The scope trace is found on needs no variable: only the argument does.
+    // The scope trace is found on needs no variable: only the argument does,
+    // a name read alone too (read where the edge leaves, not where it goes).
     ASSERT_TRUE(printsStateMachineWith(lines, {"var _stack1:*;", "trace(_stack1);"})) << listing(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = param2 + 1;"), 1) << listing(lines);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = 2;"), 1) << listing(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t\t_stack1 = level;"), 1) << listing(lines);
 }
 
 // A block inside a try range prints in a try whose catch hands the caught
