@@ -103,7 +103,13 @@ std::int64_t registerReadAt(const BodyState& state, std::uint32_t offset) {
 bool readsStepAsValue(const BodyState& state) {
     const ControlBlock& innermost = state.blockStack.back();
     bool inLoopTest = innermost.kind == BlockKind::While && !innermost.started;
-    if (!inLoopTest && state.exprStack.empty()) {
+    // In a later part of a && or || (a condition, or a value whose right
+    // side is being read) the step runs only when the parts before it let
+    // it: it stays in its part.
+    const bool inRightSide =
+        !state.conditionPrefix.empty() ||
+        (!state.openValueJoins.empty() && state.exprStack.size() + 1 == state.openValueJoins.back().stackDepth);
+    if (!inLoopTest && state.exprStack.empty() && !inRightSide) {
         return false;
     }
     for (const ControlBlock& block : state.blockStack) {

@@ -199,6 +199,14 @@ TEST_F(engine_ValueJoins, ConditionalsAndShortCircuitsNest) {
              f.put(Code().pushbyte(2)).at("D").put(Code().returnvalue());
          },
          {"return (param1 ? param2 : param3) ? 1 : 2;"}},
+        {"a && --i <= 7: the step stays in its part",
+         [&](FlowCode& f) {
+             f.put(Code().getlocal1().dup())
+                 .iffalse("L")
+                 .put(Code().pop().declocal_i(3).getlocal3().pushbyte(7).op(0xAE));
+             f.at("L").put(Code().returnvalue());
+         },
+         {"return param1 && --param3 <= 7;"}},
         {"f(a ? b : b), both sides one variable",
          [&](FlowCode& f) {
              f.put(Code().findpropstrict(trace).getlocal1()).iffalse("A").put(Code().getlocal2()).jump("B").at("A");
