@@ -262,7 +262,15 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         declaration ? fillTemplate("var %s:%s = %s;", {name, declaredLocalType(state, index, valueType), valueText})
                     : fillTemplate("%s = %s;", {name, valueText});
     bool inCatch = state.innermost().kind == BlockKind::Catch;
-    bool firstCatchStore = inCatch && !state.catchLocalStored;
+    // The first store of a catch that keeps the caught value: the header
+    // names it. Any other value stored first is a statement of the catch.
+    bool firstCatchStore = false;
+    if (inCatch && !state.catchLocalStored) {
+        const ExceptionInfo* entry = exceptionOf(state, state.innermost());
+        const std::string caught =
+            entry && entry->var_name != 0 ? state.context.resolvedNameText(entry->var_name) : std::string("e");
+        firstCatchStore = value->text.empty() || value->text == caught;
+    }
     if (!copiesThis && !firstCatchStore) {
         state.emit(std::move(statement));
     }

@@ -73,6 +73,18 @@ TEST_F(engine_Exceptions, ACatchHandlerPrintsItsVariableAndTypeAndHidesTheCompil
     }
 }
 
+// ASC 2.0 keeps locals in registers and reads the caught value by its name:
+// the first store of a catch may be a statement of its own.
+TEST_F(engine_Exceptions, AFirstStoreOfAnotherValueInACatchIsAStatement) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(handlerStart(0, 5)).put(Code().pushbyte(5).setlocal3()).put(traceByte(2)).put(handlerEnd(5));
+    f.at("end").put(traceByte(9));
+    EXPECT_EQ(run(f, withEntries(f, {{"from", "to", "handler"}}, {{error, e}})),
+              (Lines{"try", "{", "\ttrace(1);", "}", "catch(e:Error)", "{", "\tparam3 = 5;", "\ttrace(2);", "}",
+                     "trace(9);"}));
+}
+
 TEST_F(engine_Exceptions, AFinallyHandlerHidesItsStoresAndItsRethrow) {
     FlowCode f;
     f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
