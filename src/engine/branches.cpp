@@ -327,6 +327,10 @@ void conditionalBranch(BodyState& state, const Instruction& instruction) {
     }
     if (displacement >= 0) {
         openIf(state, takePrefix(state) + fallThrough, target);
+    } else {
+        // A branch back that closes no loop of the pass's (to a loop's head,
+        // past its test): no statement says it.
+        state.unstructured = instruction.offset;
     }
 }
 

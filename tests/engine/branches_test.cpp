@@ -125,11 +125,16 @@ TEST_F(engine_Branches, OperandsWithBlanksAreParenthesisedAndTheStackBelowStays)
     EXPECT_EQ(run(f), (Lines{"if(param1 < param2)", "{", "\ttrace(1);", "}", "return 7;"}));
 }
 
-TEST_F(engine_Branches, ABackwardComparisonOutsideALoopTestPrintsNothing) {
+// A branch back that closes no loop the pass knows (no label at its target)
+// still goes back: the body keeps it in a state machine.
+TEST_F(engine_Branches, ABackwardComparisonOutsideALoopTestIsKept) {
     FlowCode backward;
     backward.at("top").put(traceByte(1)).put(Code().getlocal1().getlocal2()).branch(0x15, "top");
     backward.put(traceByte(2));
-    EXPECT_EQ(run(backward), (Lines{"trace(1);", "trace(2);"}));
+    const Lines lines = run(backward);
+    EXPECT_TRUE(printsStateMachineWith(
+        lines, {"trace(1);", "if(param1 < param2)", "_state = 0; continue states;", "trace(2);"}))
+        << listing(lines);
 }
 
 // `if(a.b != undefined) { }`: the compilers keep an if whose block is empty as
