@@ -58,7 +58,7 @@ std::optional<std::size_t> strayExit(const LineList& lines, std::size_t firstLin
         const std::string& text = lines.lines()[i].text;
         if (text == "{") {
             open.push_back(enclosingOf(header));
-        } else if (text == "}") {
+        } else if (text == "}" || text == "};") {
             if (!open.empty()) {
                 open.pop_back();
             }
@@ -79,22 +79,34 @@ std::optional<std::size_t> strayExit(const LineList& lines, std::size_t firstLin
     return std::nullopt;
 }
 
-// The first "do" block whose closing brace no "while(...)" follows: the text
-// would not compile, and the loop's test is lost.
-std::optional<std::size_t> doWithoutWhile(const LineList& lines, std::size_t firstLine) {
-    std::vector<bool> open;  // per brace: whether it opens a do block
+// The first block the text cannot pair: a "do" block whose closing brace no
+// "while(...)" follows (the loop's test is lost), an "else" after no if
+// block, a "catch" or "finally" after a block that is no try or catch. The
+// text would not compile.
+std::optional<std::size_t> unpairedBlock(const LineList& lines, std::size_t firstLine) {
+    std::vector<std::string_view> open;  // the header of each open brace
     std::string_view header;
+    std::string_view closed;  // the header of the block the line before closed
     const auto& all = lines.lines();
     for (std::size_t i = firstLine; i < all.size(); ++i) {
         const std::string& text = all[i].text;
+        const bool afterClose = i > firstLine && all[i - 1].text == "}";
+        const bool afterIf = afterClose && (closed.starts_with("if(") || closed.starts_with("else if("));
+        const bool afterTry = afterClose && (closed == "try" || closed.starts_with("catch("));
+        if ((text == "else" || text.starts_with("else if(")) && !afterIf) {
+            return i;
+        }
+        if ((text == "finally" || text.starts_with("catch(")) && afterClose && !afterTry) {
+            return i;
+        }
         if (text == "{") {
-            open.push_back(header == "do");
-        } else if (text == "}") {
-            const bool closesDo = !open.empty() && open.back();
+            open.push_back(header);
+        } else if (text == "}" || text == "};") {  // "};" ends a function made as a value
+            closed = open.empty() ? std::string_view() : open.back();
             if (!open.empty()) {
                 open.pop_back();
             }
-            if (closesDo && (i + 1 == all.size() || all[i + 1].text.rfind("while(", 0) != 0)) {
+            if (closed == "do" && (i + 1 == all.size() || !all[i + 1].text.starts_with("while("))) {
                 return i;
             }
         }
@@ -141,8 +153,8 @@ std::optional<FlowFault> checkPrintedBody(const FlowGraph& graph, const PrintedB
     if (strayExit(lines, printed.firstLine)) {
         return FlowFault{0, "a break or continue found no loop around it"};
     }
-    if (doWithoutWhile(lines, printed.firstLine)) {
-        return FlowFault{0, "a do loop found no test"};
+    if (unpairedBlock(lines, printed.firstLine)) {
+        return FlowFault{0, "a block found no statement it belongs to"};
     }
     // Code the source wrote after a jump no way reaches; where every block
     // that does something is reached, a statement after a jump stands where

@@ -1,7 +1,7 @@
 // The check of a printed body's text: lines that say the pass found no
 // structure, text that would not compile (a break outside any loop, a do
-// loop without its test) and statements after a jump out of their block fail
-// it; structured text passes.
+// loop without its test, an else or catch after no if or try) and
+// statements after a jump out of their block fail it; structured text passes.
 #include "engine/body_check.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,13 @@ TEST(engine_BodyCheck, TextThatCannotSayWhatTheCodeDoesFails) {
         {"a statement after a break in its block", {"while(param1)", "{", "break;", "trace(1);", "}"}, true},
         {"a case after a break", {"switch(param1)", "{", "case 1:", "break;", "case 2:", "break;", "}"}, false},
         {"a dead jump after a return", {"while(param1)", "{", "return;", "continue;", "}"}, false},
+        {"else after an if", {"if(param1)", "{", "}", "else", "{", "}"}, false},
+        {"else after an else", {"if(param1)", "{", "}", "else", "{", "}", "else", "{", "}"}, true},
+        {"catch and finally after a try", {"try", "{", "}", "catch(e:*)", "{", "}", "finally", "{", "}"}, false},
+        {"catch after an if", {"if(param1)", "{", "}", "catch(e:*)", "{", "}"}, true},
+        {"a function value closes its block",
+         {"var f:Function = function()", "{", "};", "do", "{", "}", "while(x);"},
+         false},
         {"a jump past its loop", {"// TODO: the jump at offset 9 goes to offset 30, past the end of its loop"}, true},
     };
     FlowCode f;
