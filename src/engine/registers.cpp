@@ -225,6 +225,11 @@ void setLocal(BodyState& state, const Instruction& instruction) {
         // A register that held a copy of "this" now gets a variable of its own.
         held = nullptr;
     }
+    if (held && (held->scopeKind == ExprItem::CatchScope || held->text.empty() || held->text == "*")) {
+        // A register a handler kept its catch scope in, used again (on
+        // another path) for a variable: that variable is new.
+        held = nullptr;
+    }
     if (held) {
         name = held->text;
     } else {

@@ -85,6 +85,20 @@ TEST_F(engine_Exceptions, AFirstStoreOfAnotherValueInACatchIsAStatement) {
                      "trace(9);"}));
 }
 
+// The register a handler kept its catch scope in (no kill after it), stored
+// again after the try, holds a new variable (a for-in's object, say), not
+// the scope.
+TEST_F(engine_Exceptions, ARegisterOfACatchScopeUsedAgainIsANewVariable) {
+    FlowCode f;
+    f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
+    f.at("handler").put(handlerStart(0, 5)).put(traceCaught()).put(Code().popscope());
+    f.at("end").put(Code().getlocal1().coerce_a().setlocal(5)).put(traceLocal(5));
+    const Lines lines = run(f, withEntries(f, {{"from", "to", "handler"}}, {{error, e}}));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "var _loc_5:* = param1;") << listing(lines);
+    EXPECT_EQ(lines.back(), "trace(_loc_5);") << listing(lines);
+}
+
 TEST_F(engine_Exceptions, AFinallyHandlerHidesItsStoresAndItsRethrow) {
     FlowCode f;
     f.put(Code().getlocal0().pushscope()).at("from").put(traceByte(1)).at("to").jump("end");
