@@ -243,6 +243,12 @@ void findSelectorFinallies(BodyScan& scan, const MethodBodyInfo& body, std::span
 }  // namespace
 
 void findFinallyShapes(BodyState& state) {
+    // Every shape here has a handler or a lookupswitch to come back by.
+    std::span<const std::uint8_t> code = state.body.code;
+    if (state.body.exception.empty() && std::find(code.begin(), code.end(), kLookupSwitch) == code.end()) {
+        state.scan.rethrowOnly.clear();
+        return;
+    }
     const std::vector<Instruction> steps = readSteps(state.body.code);
     findFinallyExits(state.scan, steps);
     findRethrowOnlyHandlers(state.scan, state.body, steps);
