@@ -80,7 +80,8 @@ std::optional<std::size_t> strayExit(const LineList& lines, std::size_t firstLin
 }
 
 // The first block the text cannot pair: a "do" block whose closing brace no
-// "while(...)" follows (the loop's test is lost), an "else" after no if
+// "while(...)" follows (the loop's test is lost), a "try" block with no
+// catch or finally after it, an "else" after no if
 // block, a "catch" or "finally" after a block that is no try or catch. The
 // text would not compile.
 std::optional<std::size_t> unpairedBlock(const LineList& lines, std::size_t firstLine) {
@@ -107,6 +108,10 @@ std::optional<std::size_t> unpairedBlock(const LineList& lines, std::size_t firs
                 open.pop_back();
             }
             if (closed == "do" && (i + 1 == all.size() || !all[i + 1].text.starts_with("while("))) {
+                return i;
+            }
+            if (closed == "try" &&
+                (i + 1 == all.size() || (!all[i + 1].text.starts_with("catch(") && all[i + 1].text != "finally"))) {
                 return i;
             }
         }

@@ -41,6 +41,7 @@ TEST(engine_BodyCheck, TextThatCannotSayWhatTheCodeDoesFails) {
         {"else after an if", {"if(param1)", "{", "}", "else", "{", "}"}, false},
         {"else after an else", {"if(param1)", "{", "}", "else", "{", "}", "else", "{", "}"}, true},
         {"catch and finally after a try", {"try", "{", "}", "catch(e:*)", "{", "}", "finally", "{", "}"}, false},
+        {"a try with nothing after it", {"try", "{", "trace(1);", "}", "trace(2);"}, true},
         {"catch after an if", {"if(param1)", "{", "}", "catch(e:*)", "{", "}"}, true},
         {"a function value closes its block",
          {"var f:Function = function()", "{", "};", "do", "{", "}", "while(x);"},
