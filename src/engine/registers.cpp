@@ -260,8 +260,9 @@ void setLocal(BodyState& state, const Instruction& instruction) {
     // A name read alone (a class, a package variable) is typed by that name
     // for what it makes; the value itself is not of that type (a conversion
     // since retypes it).
-    const bool typedByItsName = value->scopeKind == ExprItem::FixedName && value->type != 0 &&
-                                state.context.resolvedNameText(value->type) == value->text;
+    const std::string ownName = value->type != 0 ? state.context.resolvedNameText(value->type) : std::string();
+    const bool typedByItsName = value->scopeKind == ExprItem::FixedName && !ownName.empty() &&
+                                (value->text == ownName || value->text.ends_with("::" + ownName));
     const std::uint32_t valueType = typedByItsName ? 0 : value->type;
     std::string statement =
         declaration ? fillTemplate("var %s:%s = %s;", {name, declaredLocalType(state, index, valueType), valueText})
