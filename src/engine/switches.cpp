@@ -121,10 +121,11 @@ ValueSwitchShape valueSwitchShape(BodyState& state, const Instruction& instructi
     if (end < 0) {
         end = last;
     }
-    // Some case leaves the switch: a lookupswitch whose targets only run on
-    // into each other or leave the body (a finally's return addresses) is no
-    // switch of the source.
-    if (std::none_of(branches.begin(), branches.end(), [&](const Branch& branch) { return branch.to == end; })) {
+    // Some case leaves the switch, or the default is the code after it: a
+    // lookupswitch whose targets only run on into each other or leave the
+    // body (a finally's return addresses) is no switch of the source.
+    if (defaultAt != end &&
+        std::none_of(branches.begin(), branches.end(), [&](const Branch& branch) { return branch.to == end; })) {
         return {};
     }
     for (const Branch& branch : branches) {
@@ -408,7 +409,10 @@ void lookupSwitch(BodyState& state, const Instruction& instruction) {
     ControlBlock& block = state.innermost();
     const bool rootOnly = state.blockStack.size() == 1;
 
-    if (block.kind == BlockKind::Switch) {
+    // A lookupswitch in a case of a switch whose labels are known is a switch
+    // of its own, not the dispatch of the one around it.
+    const bool labelled = block.kind == BlockKind::Switch && block.switchState && block.switchState->onValue;
+    if (block.kind == BlockKind::Switch && !labelled) {
         SwitchState& cases = switchStateOf(block);
         cases.end = end;
         if (!(numbered && number >= 0 && number < caseCount)) {

@@ -236,9 +236,14 @@ TEST_F(engine_Switch, ASwitchWithOnlyADefault) {
 
 // Outside a switch a lookupswitch on a constant number only decides where
 // decoding goes on: at the case the number names, or at the default when it
-// names none. On any other value every case may run, and no case leaves the
-// others (no break): the body prints as a state machine that keeps them all.
+// names none. On any other value it is a switch on that value taken as an
+// int: the cases follow it in order, the default is the code after them;
+// with nothing on the stack the body prints as a state machine.
 TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
+    auto switchOn = [](const std::string& value) {
+        return Lines{
+            "switch(int(" + value + "))", "{", "case 0:", "\ttrace(0);", "case 1:", "\ttrace(1);", "}", "trace(2);"};
+    };
     struct Row {
         const char* what;
         Code number;
@@ -250,9 +255,9 @@ TEST_F(engine_Switch, ALookupswitchOutsideASwitchGoesToTheChosenCase) {
         {"one past the last case", Code().pushbyte(2), {"trace(2);"}},
         {"far past it", Code().pushshort(70000), {"trace(2);"}},
         {"negative", Code().pushbyte(-1), {"trace(2);"}},
-        {"not a number", Code().getlocal1(), {}},
-        {"a string", Code().pushstring(h.string("1")), {}},
-        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), {}},
+        {"not a number", Code().getlocal1(), switchOn("param1")},
+        {"a string", Code().pushstring(h.string("1")), switchOn("\"1\"")},
+        {"a fraction", Code().pushdouble(h.abc.addDouble(1.5)), switchOn("1.5")},
         {"nothing on the stack", Code(), {}},
     };
     for (const Row& row : rows) {
@@ -598,6 +603,39 @@ TEST_F(engine_ChainedSwitch, TheChainGivesTheLabelsAndTheBodiesFollowInOrder) {
         lines.erase(lines.begin());
         EXPECT_EQ(lines, row.expected) << listing(lines);
     }
+}
+
+// A switch on integers inside a case is a switch of its own, not the
+// dispatch of the one around it.
+TEST_F(engine_ChainedSwitch, ASwitchInsideACase) {
+    const std::uint32_t two = h.abc.addInt(2);
+    FlowCode f = chained(
+        [&](FlowCode& c) {
+            c.at("A").put(Code().label().getlocal3().convert_i().pushint(two).op(0xC6)).lookupswitch("A.end", {"A.c"});
+            c.at("A.c").put(traceByte(5)).at("A.end").jump("E");
+            c.at("B").put(Code().label()).put(traceByte(1)).jump("E");
+        },
+        [](FlowCode& c) { c.jump("E"); });
+    Lines lines = run(f);
+    ASSERT_FALSE(lines.empty());
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines,
+              (Lines{"switch(param2)", "{", "case \"a\":", "\tswitch(param3)", "\t{", "\tcase 2:", "\t\ttrace(5);",
+                     "\t}", "\tbreak;", "case \"b\":", "\ttrace(1);", "\tbreak;", "}", "trace(9);"}))
+        << listing(lines);
+    // One no rule reads (a jump inside it crosses a case) is no label of the
+    // switch around it: the body keeps every way in a state machine.
+    FlowCode crossing = chained(
+        [&](FlowCode& c) {
+            c.at("A").put(Code().label().getlocal3().convert_i().pushint(two).op(0xC6)).lookupswitch("A.d", {"A.c"});
+            c.at("A.c").put(Code().getlocal1()).iftrue("A.x").put(traceByte(5));
+            c.at("A.d").put(traceByte(6)).at("A.x").put(traceByte(7)).jump("E");
+            c.at("B").put(Code().label()).put(traceByte(1)).jump("E");
+        },
+        [](FlowCode& c) { c.jump("E"); });
+    lines = run(crossing);
+    EXPECT_TRUE(printsStateMachineWith(lines, {"trace(5);", "trace(6);", "trace(7);", "trace(1);", "trace(9);"}))
+        << listing(lines);
 }
 
 // A loop whose test stands after its body looks the same, but its body runs
