@@ -179,6 +179,7 @@ TEST_F(structure_Operators, TextsOfEveryOperator) {
     }
 }
 
+// The right side's type carries over when it is a number's; add joins strings.
 TEST_F(structure_Operators, ArithmeticTakesTheRightTypeAndAddJoinsStrings) {
     AbcFile& abc = bench.abc();
     struct Row {
@@ -195,7 +196,7 @@ TEST_F(structure_Operators, ArithmeticTakesTheRightTypeAndAddJoinsStrings) {
         {"String + *", 0xA0, abc.stringType, 0, abc.stringType},
         {"* + *", 0xA0, 0, 0, 0},
         {"String - int", 0xA1, abc.stringType, abc.intType, abc.intType},
-        {"int * String", 0xA2, abc.intType, abc.stringType, abc.stringType},
+        {"int * String: a product is no string", 0xA2, abc.intType, abc.stringType, 0},
         {"uint | *", 0xA9, abc.uintType, 0, 0},
     };
     for (const Row& row : rows) {
