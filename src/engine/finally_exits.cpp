@@ -151,8 +151,17 @@ std::int64_t landingOf(std::span<const Instruction> steps, std::int64_t offset) 
     return found == steps.end() ? -1 : found->offset;
 }
 
-std::int64_t jumpTargetOf(const Instruction& step) {
-    return std::int64_t{step.offset} + step.length + step.offsetOperand;
+// The number a selector store at steps[at] writes (`pushbyte k; [coerce_a];
+// setlocal s`), or -1 when no pushbyte gives it.
+std::int64_t storedNumber(std::span<const Instruction> steps, std::size_t at) {
+    if (at == 0) {
+        return -1;
+    }
+    std::size_t pushed = at - 1;
+    if (steps[pushed].opcode == kCoerceA && pushed > 0) {
+        --pushed;
+    }
+    return steps[pushed].opcode == kPushByte ? static_cast<std::int8_t>(steps[pushed].byte) : -1;
 }
 
 // ASC 2.0's finally handler at steps[at]: its scopes, then the stores of the
@@ -192,7 +201,7 @@ void findSelectorFinallies(BodyScan& scan, const MethodBodyInfo& body, std::span
         // getlocal s; convert_i; lookupswitch, after the finally's code.
         std::size_t dispatch = code;
         while (dispatch + 2 < steps.size() &&
-               !(readRegister(steps[dispatch]) == selector && steps[dispatch + 1].opcode == 0x73 &&
+               !(readRegister(steps[dispatch]) == selector && steps[dispatch + 1].opcode == kConvertI &&
                  steps[dispatch + 2].opcode == kLookupSwitch)) {
             ++dispatch;
         }
@@ -215,25 +224,20 @@ void findSelectorFinallies(BodyScan& scan, const MethodBodyInfo& body, std::span
         // The selector's stores, and the jumps to the finally's code.
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Instruction& step = steps[i];
-            if (writtenRegister(step) == selector && i > 0) {
-                const std::size_t number = steps[i - 1].opcode == 0x82 && i > 1 ? i - 2 : i - 1;  // coerce_a
-                if (steps[number].opcode == kPushByte) {
+            if (writtenRegister(step) == selector) {
+                if (storedNumber(steps, i) >= 0) {
                     scan.hiddenStores.insert(step.offset);
                 }
                 continue;
             }
-            if (step.opcode != kJump || landingOf(steps, jumpTargetOf(step)) != finallyCode) {
+            if (step.opcode != kJump || landingOf(steps, branchTarget(step)) != finallyCode) {
                 continue;
             }
             std::uint32_t exit = 0;
-            if (i >= 2 && writtenRegister(steps[i - 1]) == selector) {
-                const std::size_t number = steps[i - 2].opcode == 0x82 && i > 2 ? i - 3 : i - 2;
-                const auto k = static_cast<std::int8_t>(steps[number].byte);
-                if (steps[number].opcode == kPushByte && k > 0 &&
-                    static_cast<std::size_t>(k) < lookup.caseOffsets.size()) {
-                    exit = static_cast<std::uint32_t>(std::int64_t{lookup.offset} +
-                                                      lookup.caseOffsets[static_cast<std::size_t>(k)]);
-                }
+            const std::int64_t k = i > 0 && writtenRegister(steps[i - 1]) == selector ? storedNumber(steps, i - 1) : -1;
+            if (k > 0 && static_cast<std::size_t>(k) < lookup.caseOffsets.size()) {
+                exit = static_cast<std::uint32_t>(std::int64_t{lookup.offset} +
+                                                  lookup.caseOffsets[static_cast<std::size_t>(k)]);
             }
             scan.selectorJumps[step.offset] = exit;
         }
@@ -301,7 +305,7 @@ void emitFinallyExit(BodyState& state, std::uint32_t landing) {
     if (read.size() == 1 && last.opcode == kReturnVoid) {
         statement = "return;";
     } else if (read.size() == 1 && last.opcode == kJump) {
-        statement = exitStatement(state, jumpTargetOf(last));
+        statement = exitStatement(state, branchTarget(last));
     } else if (read.size() == 2 && last.opcode == kReturnValue && readRegister(read[0]) >= 0) {
         const auto reg = static_cast<std::size_t>(readRegister(read[0]));
         const ExprItem* value = reg < kRegisterCount ? state.registers[reg] : nullptr;

@@ -152,7 +152,6 @@ ValueSwitchShape valueSwitchShape(BodyState& state, const Instruction& instructi
 // (`subject - lowest`, an int subtraction, indexes the table), and that case;
 // any other text as it is, its table starting at 0.
 std::string tableSubject(const BodyState& state, const std::string& text, std::int64_t& lowest) {
-    constexpr std::uint8_t kSubtractInt = 0xC6;
     const std::size_t minus = text.rfind(" - ");
     std::int64_t number = 0;
     if (state.previousOpcode != kSubtractInt || minus == std::string::npos || minus == 0 ||
